@@ -1,0 +1,31 @@
+# GoogleTest from Debian: the prebuilt library natively, the sources in /usr/src/googletest
+# when cross-compiling for Windows.
+if(CMAKE_CROSSCOMPILING)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    set(MK_GTEST_LIBS GTest::gtest_main GTest::gmock)
+    if(NOT TARGET GTest::gtest_main)
+        add_library(GTest::gtest_main ALIAS gtest_main)
+        add_library(GTest::gmock ALIAS gmock)
+    endif()
+else()
+    find_package(GTest REQUIRED)
+    set(MK_GTEST_LIBS GTest::gtest_main GTest::gmock)
+    include(GoogleTest)
+endif()
+
+# mk_add_unit_tests(name source...): one test program. Natively each case is its own ctest
+# test; a Windows build runs the whole program under Wine as one ctest test.
+function(mk_add_unit_tests name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE mirokane_core ${MK_GTEST_LIBS})
+    if(CMAKE_CROSSCOMPILING)
+        target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()

@@ -1,0 +1,38 @@
+#pragma once
+// Shell shortcut files and the folders they live in.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mk {
+
+inline constexpr int kCsidlStartup = 7;
+
+struct LinkInfo {
+    std::string target;
+    std::string workingDirectory;
+    std::string arguments;
+};
+
+class IShortcutService {
+public:
+    virtual ~IShortcutService() = default;
+    // The file-system path of a shell special folder, without a trailing delimiter; empty when
+    // the shell cannot resolve it.
+    virtual std::optional<std::string> specialFolder(int csidl) = 0;
+    // Saves a new shortcut; true only when the save succeeded. Empty arguments set none.
+    virtual bool createLink(const std::string& linkPath, const std::string& target,
+                            const std::string& workingDirectory,
+                            const std::optional<std::string>& arguments) = 0;
+    // Reads a shortcut; empty when the file cannot be loaded as one.
+    virtual std::optional<LinkInfo> readLink(const std::string& linkPath) = 0;
+    // Names of the ordinary files of a folder (no directories, hidden or system entries), in
+    // the order the file system returns them.
+    virtual std::vector<std::string> ordinaryFiles(const std::string& folder) = 0;
+    virtual bool deleteFile(const std::string& path) = 0;
+    // The system's locale-aware lower-casing.
+    virtual std::string toLower(const std::string& text) = 0;
+};
+
+}  // namespace mk

@@ -1,0 +1,147 @@
+#pragma once
+// Fakes of the application-shell services: they record what the core asked for.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/AppServices.h"
+
+namespace mk::testing {
+
+// Deterministic text metrics: an ASCII character is half the font's pixel height wide, any
+// other character (kana, kanji, ideographic space) the full height; a line is the height high.
+class FakeTextMetrics : public ITextMetrics {
+public:
+    TextSize measure(const std::string& text, const FontSpec& font) override {
+        const int h = font.height < 0 ? -font.height : font.height;
+        int lines = 1;
+        int widest = 0;
+        int width = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\r') {
+                ++i;
+                continue;
+            }
+            if (c == '\n') {
+                ++lines;
+                widest = std::max(widest, width);
+                width = 0;
+                ++i;
+                continue;
+            }
+            const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            width += c < 0x80 ? h / 2 : h;
+            i += static_cast<std::size_t>(len);
+        }
+        return {std::max(widest, width), lines * h};
+    }
+};
+
+class FakeFormHost : public IFormHost {
+public:
+    void processMessages() override {
+        ++processMessagesCalls;
+        if (onProcessMessages) {
+            onProcessMessages();
+        }
+    }
+    void show() override { ++showCalls; }
+    void setForeground() override { ++setForegroundCalls; }
+    void close() override { ++closeCalls; }
+    TextSize outerSize() override { return outer; }
+    TextSize screenSize() override { return screen; }
+
+    int processMessagesCalls = 0;
+    int showCalls = 0;
+    int setForegroundCalls = 0;
+    int closeCalls = 0;
+    TextSize outer{470, 340};
+    TextSize screen{1024, 768};
+    std::function<void()> onProcessMessages;  // runs inside a message pass (nested ticks)
+};
+
+struct ShownBox {
+    DialogOwner owner;
+    std::string text;
+    std::string caption;
+    unsigned flags;
+};
+
+class FakeDialogs : public IDialogs {
+public:
+    int messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
+                   unsigned flags) override {
+        boxes.push_back({owner, text, caption, flags});
+        events.push_back("box:" + text);
+        if (whileModal) {
+            whileModal();
+        }
+        return answer;
+    }
+    void showMessage(const std::string& text) override {
+        messages.push_back(text);
+        events.push_back("message:" + text);
+        if (whileModal) {
+            whileModal();
+        }
+    }
+
+    std::vector<ShownBox> boxes;
+    std::vector<std::string> messages;
+    std::vector<std::string> events;  // boxes and messages in the order shown
+    int answer = mb::IdOk;
+    std::function<void()> whileModal;  // runs while a box is open (the nested message loop)
+};
+
+class FakeTaskbar : public ITaskbar {
+public:
+    void deleteTab() override { ++deleteTabCalls; }
+    int deleteTabCalls = 0;
+};
+
+class FakeShell : public IShell {
+public:
+    void open(DialogOwner owner, const std::string& fileOrUrl) override {
+        opened.push_back(fileOrUrl);
+        owners.push_back(owner);
+    }
+    std::vector<std::string> opened;
+    std::vector<DialogOwner> owners;
+};
+
+class FakeFolders : public IFolders {
+public:
+    std::string executablePath() override { return exe; }
+    std::vector<std::string> commandLineArguments() override { return args; }
+    std::string documentsFolder() override { return documents; }
+    void createFolders(const std::string& path) override { created.push_back(path); }
+    char pathDelimiter() override { return '\\'; }
+
+    std::string exe = "C:\\Apps\\Mirokane\\Mirokane.exe";
+    std::vector<std::string> args;
+    std::string documents = "C:\\Users\\user\\Documents";
+    std::vector<std::string> created;
+};
+
+class FakeOsInfo : public IOsInfo {
+public:
+    bool versionAtLeast(int wantMajor, int wantMinor) override {
+        return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+    }
+    std::optional<bool> isWow64Process() override { return wow64; }
+
+    int major = 10;
+    int minor = 0;
+    std::optional<bool> wow64 = false;
+};
+
+class FakeVersionDialog : public IVersionDialog {
+public:
+    void showModal() override { ++shown; }
+    int shown = 0;
+};
+
+}  // namespace mk::testing

@@ -1,0 +1,56 @@
+#pragma once
+// All fakes together, and a main window built on them. Tests move the clock by hand; nothing
+// here reads the real clock or waits.
+
+#include <memory>
+
+#include "core/app/MainForm.h"
+#include "core/testing/FakeApp.h"
+#include "core/testing/FakeClockSources.h"
+#include "core/testing/FakeIniStore.h"
+#include "core/testing/FakeServices.h"
+
+namespace mk::testing {
+
+struct FakePlatform {
+    FakeClock clock;
+    FakeTextMetrics metrics;
+    FakeFormHost host;
+    FakeDialogs dialogs;
+    FakeTaskbar taskbar;
+    FakeShell shell;
+    FakeFolders folders;
+    FakeOsInfo os;
+    FakeInstallDateSource installDate;
+    FakeResumeEventSource resumeEvents;
+    FakeLogonSessionSource logonSessions;
+    FakeIniStoreFactory iniFiles;
+    FakeShortcutService shortcuts;
+    FakePowerService power;
+    FakeSpeechLibraryLoader speech;
+    FakeCodePage codePage;
+    FakeVersionDialog versionDialog;
+    LocaleFormats locale = japaneseLocale();
+    int dpi = 96;
+
+    FakeIniStore& ini() { return iniFiles.store; }
+
+    MainPlatform platform() {
+        return MainPlatform{clock,         metrics,       host,      dialogs,  taskbar,
+                            shell,         folders,       os,        installDate,
+                            resumeEvents,  logonSessions, iniFiles,  shortcuts, power,
+                            speech,        codePage,      versionDialog, locale, dpi};
+    }
+
+    // A main window built on these fakes, not yet created (FormCreate not run).
+    std::unique_ptr<MainForm> makeForm() { return std::make_unique<MainForm>(platform()); }
+
+    // A main window after FormCreate.
+    std::unique_ptr<MainForm> createForm() {
+        auto form = makeForm();
+        form->FormCreate();
+        return form;
+    }
+};
+
+}  // namespace mk::testing
