@@ -86,3 +86,22 @@ TEST(FlagArray, GrowsOnlyAndClearsAsAWhole) {
 
 }  // namespace
 }  // namespace mk
+
+#include "core/common/DateText.h"
+
+namespace mk {
+namespace {
+
+TEST(DateText, FormatsWithTheLocaleSeparators) {
+    const DateTime t = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
+    EXPECT_EQ(formatDateTime(t, kDisplayPattern, japaneseLocale()), "2021/04/22/ 09:05:03");
+    LocaleFormats german;
+    german.dateSeparator = ".";
+    german.timeSeparator = ":";
+    EXPECT_EQ(formatDateTime(t, kDisplayPattern, german), "2021.04.22. 09:05:03");
+    EXPECT_EQ(formatDateTime(t, "d/M/yy h:m:s tt", german), "22.4.21 9:5:3 午前");
+    EXPECT_EQ(formatDateTime(t, "yyyy'年'M'月'd'日'", german), "2021年4月22日");
+}
+
+}  // namespace
+}  // namespace mk

@@ -9,6 +9,7 @@
 #include "core/testing/FakeClockSources.h"
 #include "core/testing/FakeIniStore.h"
 #include "core/testing/FakeServices.h"
+#include "core/testing/FakeSpeech.h"
 
 namespace mk::testing {
 

@@ -1,0 +1,121 @@
+#pragma once
+// RAII owners for Windows handles and COM interface pointers.
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace mk::win {
+
+struct HandleCloser {
+    void operator()(HANDLE h) const {
+        if (h != nullptr && h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
+    }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+struct KeyCloser {
+    void operator()(HKEY k) const { RegCloseKey(k); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+struct FindCloser {
+    void operator()(HANDLE h) const {
+        if (h != INVALID_HANDLE_VALUE) {
+            FindClose(h);
+        }
+    }
+};
+
+struct GdiDeleter {
+    void operator()(HGDIOBJ o) const { DeleteObject(o); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
+using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiDeleter>;
+using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiDeleter>;
+
+struct IconDestroyer {
+    void operator()(HICON i) const { DestroyIcon(i); }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
+struct MenuDestroyer {
+    void operator()(HMENU m) const { DestroyMenu(m); }
+};
+using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+struct ModuleFreer {
+    void operator()(HMODULE m) const { FreeLibrary(m); }
+};
+using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
+
+// A COM interface pointer that releases what it holds.
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr() { reset(); }
+    ComPtr(const ComPtr& o) : p_(o.p_) {
+        if (p_) {
+            p_->AddRef();
+        }
+    }
+    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ComPtr& operator=(ComPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    // For out-parameters: releases the current pointer first.
+    T** put() {
+        reset();
+        return &p_;
+    }
+    void** putVoid() { return reinterpret_cast<void**>(put()); }
+    void reset() {
+        if (p_) {
+            std::exchange(p_, nullptr)->Release();
+        }
+    }
+    template <typename U>
+    ComPtr<U> as(REFIID iid) const {
+        ComPtr<U> out;
+        if (p_) {
+            p_->QueryInterface(iid, out.putVoid());
+        }
+        return out;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Initialises COM for the calling thread (single-threaded apartment) for its lifetime.
+class ComApartment {
+public:
+    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (ok_) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool ok_;
+};
+
+// The system's description of an error code (GetLastError or HRESULT), trimmed.
+std::string errorText(DWORD code);
+
+}  // namespace mk::win
