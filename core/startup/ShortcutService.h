@@ -2,6 +2,7 @@
 // Shell shortcut files and the folders they live in.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,24 @@ struct LinkInfo {
     std::string arguments;
 };
 
+// The shell could not make its shortcut object (or the object lacks an interface). The start-up
+// routines do not handle it: it ends the handler that met it.
+struct ShellObjectError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class IShortcutService {
 public:
     virtual ~IShortcutService() = default;
     // The file-system path of a shell special folder, without a trailing delimiter; empty when
     // the shell cannot resolve it.
     virtual std::optional<std::string> specialFolder(int csidl) = 0;
-    // Saves a new shortcut; true only when the save succeeded. Empty arguments set none.
+    // Saves a new shortcut; true only when the save succeeded. Without arguments none are set.
+    // Throws ShellObjectError.
     virtual bool createLink(const std::string& linkPath, const std::string& target,
                             const std::string& workingDirectory,
                             const std::optional<std::string>& arguments) = 0;
-    // Reads a shortcut; empty when the file cannot be loaded as one.
+    // Reads a shortcut; empty when the file cannot be loaded as one. Throws ShellObjectError.
     virtual std::optional<LinkInfo> readLink(const std::string& linkPath) = 0;
     // Names of the ordinary files of a folder (no directories, hidden or system entries), in
     // the order the file system returns them.

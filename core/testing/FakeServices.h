@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,20 +35,25 @@ public:
     bool exitOk = true;
     bool powerStateOk = true;
     std::vector<std::string> calls;
-    std::function<void()> whileRequest;
+    std::function<void()> whileRequest;  // runs inside the request (a suspend broadcast)
 };
 
+// One entry of the fake file system; a shortcut carries its content.
 struct FakeFile {
-    std::string name;
+    std::string path;  // full path, as created
+    std::optional<LinkInfo> link;
     bool hidden = false;
     bool system = false;
     bool directory = false;
 };
 
+// A folder tree that, like the Windows file system, ignores letter case in paths. Files are
+// listed in the order they were added.
 class FakeShortcutService : public IShortcutService {
 public:
     std::optional<std::string> specialFolder(int csidl) override {
-        auto it = folders.find(csidl);
+        auto it = std::find_if(folders.begin(), folders.end(),
+                               [&](const auto& f) { return f.first == csidl; });
         if (it == folders.end()) {
             return std::nullopt;
         }
@@ -57,25 +62,45 @@ public:
     bool createLink(const std::string& linkPath, const std::string& target,
                     const std::string& workingDirectory,
                     const std::optional<std::string>& arguments) override {
-        created.push_back({linkPath, LinkInfo{target, workingDirectory, arguments.value_or("")}});
+        if (shellObjectMissing) {
+            throw ShellObjectError("no shell link object");
+        }
+        const LinkInfo info{target, workingDirectory, arguments.value_or("")};
+        created.push_back({linkPath, info});
+        createdWithArguments.push_back(arguments.has_value());
         if (failCreate) {
             return false;
         }
-        links[linkPath] = LinkInfo{target, workingDirectory, arguments.value_or("")};
+        if (FakeFile* f = find(linkPath)) {
+            f->link = info;
+        } else {
+            files.push_back({linkPath, info});
+        }
         return true;
     }
     std::optional<LinkInfo> readLink(const std::string& linkPath) override {
-        auto it = links.find(linkPath);
-        if (it == links.end()) {
+        if (shellObjectMissing) {
+            throw ShellObjectError("no shell link object");
+        }
+        const FakeFile* f = find(linkPath);
+        if (f == nullptr) {
             return std::nullopt;
         }
-        return it->second;
+        return f->link;
     }
     std::vector<std::string> ordinaryFiles(const std::string& folder) override {
+        std::string dir = lower(folder);
+        if (!dir.empty() && dir.back() != '\\') {
+            dir += '\\';
+        }
         std::vector<std::string> names;
-        for (const FakeFile& f : files[folder]) {
+        for (const FakeFile& f : files) {
+            const auto cut = f.path.find_last_of('\\');
+            if (cut == std::string::npos || lower(f.path.substr(0, cut + 1)) != dir) {
+                continue;
+            }
             if (!f.hidden && !f.system && !f.directory) {
-                names.push_back(f.name);
+                names.push_back(f.path.substr(cut + 1));
             }
         }
         return names;
@@ -85,23 +110,36 @@ public:
         if (failDelete) {
             return false;
         }
-        return links.erase(path) > 0;
+        const FakeFile* f = find(path);
+        if (f == nullptr || f->directory) {
+            return false;
+        }
+        files.erase(files.begin() + (f - files.data()));
+        return true;
     }
-    std::string toLower(const std::string& text) override {
-        std::string s = text;
+    std::string toLower(const std::string& text) override { return lower(text); }
+
+    FakeFile* find(const std::string& path) {
+        auto it = std::find_if(files.begin(), files.end(),
+                               [&](const FakeFile& f) { return lower(f.path) == lower(path); });
+        return it == files.end() ? nullptr : &*it;
+    }
+
+    static std::string lower(std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
             return static_cast<char>(std::tolower(c));
         });
         return s;
     }
 
-    std::map<int, std::string> folders{{7, "C:\\Users\\user\\Startup"}};
-    std::map<std::string, std::vector<FakeFile>> files;  // folder (with delimiter) -> entries
-    std::map<std::string, LinkInfo> links;               // full path -> shortcut content
+    std::vector<std::pair<int, std::string>> folders{{7, "C:\\Users\\user\\Startup"}};
+    std::vector<FakeFile> files;
     std::vector<std::pair<std::string, LinkInfo>> created;
+    std::vector<bool> createdWithArguments;
     std::vector<std::string> deleted;
     bool failCreate = false;
     bool failDelete = false;
+    bool shellObjectMissing = false;  // the shell cannot make its shortcut object
 };
 
 }  // namespace mk::testing
