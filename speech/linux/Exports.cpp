@@ -1,0 +1,69 @@
+// The library's entry points on Linux: instances are tokens over the one eSpeak session.
+
+#include "speech/AquesTalkDa.h"
+#include "speech/ErrorCodes.h"
+#include "speech/InstanceRegistry.h"
+#include "speech/Reading.h"
+#include "speech/Wav.h"
+#include "speech/linux/EspeakSynth.h"
+
+#include <fstream>
+
+namespace mk::speech {
+namespace {
+
+struct Instance {};
+
+// Everything the library keeps between calls.
+struct LibraryState {
+    InstanceRegistry<Instance> instances;
+    EspeakSynth synth;
+};
+
+LibraryState& library() {
+    static LibraryState state;
+    return state;
+}
+
+}  // namespace
+}  // namespace mk::speech
+
+using namespace mk::speech;
+
+unsigned AquesTalkDa_Create() {
+    return library().instances.add(std::make_shared<Instance>());
+}
+
+int AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*, unsigned, unsigned) {
+    if (!library().instances.find(hMe)) {
+        return kUnknownInstance;
+    }
+    const std::string reading = koe ? speechReading(koe) : std::string{};
+    if (reading.empty()) {
+        return kNoText;
+    }
+    return library().synth.speak(hMe, reading, iSpeed);
+}
+
+void AquesTalkDa_Release(unsigned hMe) {
+    if (library().instances.remove(hMe)) {
+        library().synth.stop(hMe);
+    }
+}
+
+int AquesTalkDa_RenderWav(const char* koeUtf8, int iSpeed, const char* wavPath) {
+    const std::string reading = koeUtf8 ? speechReading(koeUtf8) : std::string{};
+    if (reading.empty() || wavPath == nullptr) {
+        return kNoText;
+    }
+    std::vector<std::int16_t> samples;
+    int sampleRate = 0;
+    if (const int result = library().synth.render(reading, iSpeed, samples, sampleRate);
+        result != kOk) {
+        return result;
+    }
+    std::ofstream file(wavPath, std::ios::binary | std::ios::trunc);
+    file << wavFileBytes(samples, sampleRate);
+    file.close();
+    return file ? kOk : kOutputFailed;
+}
