@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "platform/win32/Services.h"
+
+namespace mk::win {
+namespace {
+
+// Only the privilege is tried here: the requests themselves would end the session or sleep.
+TEST(PowerService, EnablesTheShutdownPrivilege) {
+    EXPECT_TRUE(makePowerService()->enableShutdownPrivilege());
+}
+
+}  // namespace
+}  // namespace mk::win
