@@ -179,3 +179,19 @@ TEST(FormDestroy, ReleasesTheInstanceThenPassesMessagesThenUnloads) {
 
 }  // namespace
 }  // namespace mk
+
+#include "core/app/ProgramEntry.h"
+
+namespace mk {
+namespace {
+
+TEST(ProgramEntry, OnlyAHeldMutexRefusesTheStart) {
+    EXPECT_FALSE(refuseSecondCopy(GuardWait::Acquired));
+    EXPECT_FALSE(refuseSecondCopy(GuardWait::Abandoned));
+    EXPECT_FALSE(refuseSecondCopy(GuardWait::Failed));
+    EXPECT_TRUE(refuseSecondCopy(GuardWait::TimedOut));
+    EXPECT_EQ(kAlreadyRunningText.find("\r\n"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace mk

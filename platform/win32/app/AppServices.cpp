@@ -1,0 +1,125 @@
+#include "platform/win32/app/AppServices.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "platform/win32/common/Unicode.h"
+
+namespace mk::win {
+
+HFONT FontCache::get(const FontSpec& spec) {
+    auto key = std::make_tuple(spec.name, spec.height, spec.bold);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        const std::wstring face = widen(spec.name);
+        HFONT font = CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+        it = fonts_.emplace(key, UniqueFont(font)).first;
+    }
+    return it->second.get();
+}
+
+TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, fonts_.get(font));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const std::wstring wide = widen(text);
+    TextSize size{0, 0};
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = wide.find(L"\r\n", start);
+        const std::wstring line = wide.substr(start, end == std::wstring::npos ? end : end - start);
+        SIZE s{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &s);
+        size.width = std::max(size.width, static_cast<int>(s.cx));
+        size.height += tm.tmHeight;
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size;
+}
+
+int Dialogs::messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
+                        unsigned flags) {
+    return MessageBoxW(owners_(owner), widen(text).c_str(), widen(caption).c_str(), flags);
+}
+
+void Dialogs::showMessage(const std::string& text) {
+    // The plain message dialog: the application's title, one OK button, the active window as
+    // owner.
+    HWND owner = GetActiveWindow();
+    if (owner == nullptr) {
+        owner = owners_(DialogOwner::MainWindow);
+    }
+    MessageBoxW(owner, widen(text).c_str(), L"Mirokane?", MB_OK);
+}
+
+void Shell::open(DialogOwner owner, const std::string& fileOrUrl) {
+    ShellExecuteW(owners_(owner), L"open", widen(fileOrUrl).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void Taskbar::deleteTab() {
+    if (!tried_) {
+        tried_ = true;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_ITaskbarList, list_.putVoid())) &&
+            FAILED(list_->HrInit())) {
+            list_.reset();
+        }
+    }
+    if (list_) {
+        list_->DeleteTab(window_());
+    }
+}
+
+std::string Folders::executablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return narrow(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::vector<std::string> Folders::commandLineArguments() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(narrow(argv[i]));
+    }
+    LocalFree(argv);
+    return args;
+}
+
+std::string Folders::documentsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return {};
+    }
+    return narrow(path);
+}
+
+void Folders::createFolders(const std::string& path) {
+    SHCreateDirectoryExW(nullptr, widen(path).c_str(), nullptr);
+}
+
+COLORREF toColorRef(Color c) {
+    if (isSystemColor(c)) {
+        return GetSysColor(static_cast<int>(c & 0xFF));
+    }
+    return static_cast<COLORREF>(c & 0xFFFFFF);
+}
+
+}  // namespace mk::win

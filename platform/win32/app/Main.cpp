@@ -1,0 +1,119 @@
+// The program entry: one copy per log-on session, then the main window and the version dialog,
+// then the message loop.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "core/app/MainForm.h"
+#include "core/app/ProgramEntry.h"
+#include "platform/win32/Services.h"
+#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/MainWindow.h"
+#include "platform/win32/common/Unicode.h"
+
+namespace {
+
+using namespace mk;
+using namespace mk::win;
+
+GuardWait waitForGuard(HANDLE mutex) {
+    switch (WaitForSingleObject(mutex, 0)) {
+        case WAIT_OBJECT_0:
+            return GuardWait::Acquired;
+        case WAIT_ABANDONED:
+            return GuardWait::Abandoned;
+        case WAIT_TIMEOUT:
+            return GuardWait::TimedOut;
+        default:
+            return GuardWait::Failed;
+    }
+}
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Forwards to the version dialog once it exists (it is created after the main window).
+class VersionDialogSlot : public IVersionDialog {
+public:
+    void showModal() override {
+        if (dialog) {
+            dialog->showModal();
+        }
+    }
+    std::unique_ptr<VersionDialogWindow> dialog;
+};
+
+int run(HINSTANCE instance) {
+    // The guard's handle is kept for the life of the process; the system releases it at exit.
+    HANDLE guard = CreateMutexW(nullptr, FALSE, widen(std::string(kMutexName)).c_str());
+    if (refuseSecondCopy(waitForGuard(guard))) {
+        MessageBoxW(nullptr, widen(std::string(kAlreadyRunningText)).c_str(),
+                    widen(std::string(kAppTitle)).c_str(), kAlreadyRunningFlags);
+        return 0;
+    }
+
+    ComApartment com;
+    const INITCOMMONCONTROLSEX icc{.dwSize = sizeof(INITCOMMONCONTROLSEX),
+                                   .dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    MainWindow::registerClasses(instance);
+
+    FontCache fonts;
+    TextMetrics metrics(fonts);
+    MainWindow window(instance, fonts);
+    VersionDialogSlot versionDialog;
+    const OwnerResolver owners = [&](DialogOwner owner) -> HWND {
+        switch (owner) {
+            case DialogOwner::MainWindow:
+                return window.hwnd();
+            case DialogOwner::VersionWindow:
+                return versionDialog.dialog ? versionDialog.dialog->hwnd() : window.hwnd();
+            default:
+                return nullptr;
+        }
+    };
+    Dialogs dialogs(owners);
+    Shell shell(owners);
+    Taskbar taskbar([&] { return window.hwnd(); });
+    Folders folders;
+    auto clock = makeClock();
+    auto os = makeOsInfo();
+    auto installDate = makeInstallDateSource();
+    auto resumeEvents = makeResumeEventSource();
+    auto logonSessions = makeLogonSessionSource();
+    auto iniFiles = makeIniStoreFactory();
+    auto shortcuts = makeShortcutService();
+    auto power = makePowerService();
+    auto speech = makeSpeechLibraryLoader();
+    auto codePage = makeCodePage();
+    const int dpi = screenDpi();
+
+    MainForm form(MainPlatform{*clock, metrics, window, dialogs, taskbar, shell, folders, *os,
+                               *installDate, *resumeEvents, *logonSessions, *iniFiles,
+                               *shortcuts, *power, *speech, *codePage, versionDialog,
+                               userLocaleFormats(), dpi});
+    window.create(form);
+    form.FormCreate();
+
+    versionDialog.dialog = makeVersionDialog(VersionDialogDeps{
+        instance, window.hwnd(), iniFiles->open(form.DataFolda + "Config.ini"), dpi});
+
+    window.showCentred();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (versionDialog.dialog && IsDialogMessageW(versionDialog.dialog->hwnd(), &msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return run(instance); }

@@ -1,0 +1,73 @@
+#pragma once
+// The main window: a thin Win32 view of the core's MainForm. It renders the control models,
+// turns messages into calls on the form and keeps the tray icon.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <map>
+#include <memory>
+
+#include "core/app/MainForm.h"
+#include "platform/win32/app/AppServices.h"
+
+namespace mk::win {
+
+// Child-window identifiers: 1000 + the control's index in the stored form.
+inline constexpr int kFirstControlId = 1000;
+
+class MainWindow : public IFormHost {
+public:
+    MainWindow(HINSTANCE instance, FontCache& fonts);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates the window and its children from the form's models and binds them.
+    void create(MainForm& form);
+    // Centres the window on the screen and shows it, as the message loop starts.
+    void showCentred();
+    HWND hwnd() const { return hwnd_; }
+
+    // IFormHost
+    void processMessages() override;
+    void show() override;
+    void setForeground() override;
+    void close() override;
+    TextSize outerSize() override;
+    TextSize screenSize() override;
+
+    static void registerClasses(HINSTANCE instance);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK containerProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    void createChild(Control& c, int id);
+    void applyControl(Control& c, Prop p);
+    void applyForm(Prop p);
+    void applyTimer();
+    void applyTray(TrayIcon::Event e);
+    void addTrayIcon();
+    void showPopupMenu();
+    void chooseCommand(int command);
+    HBRUSH brushFor(Color c);
+
+    HINSTANCE instance_;
+    FontCache& fonts_;
+    MainForm* form_ = nullptr;
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    UniqueIcon icon_;
+    UniqueIcon smallIcon_;
+    std::map<Control*, HWND> windows_;
+    std::map<HWND, Control*> controls_;
+    std::map<COLORREF, UniqueBrush> brushes_;
+    UINT taskbarCreated_ = 0;
+    bool trayAdded_ = false;
+    bool applyingState_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace mk::win

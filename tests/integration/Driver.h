@@ -1,0 +1,87 @@
+#pragma once
+// A small driver that starts the real Mirokane.exe and looks at it from outside, the way a user
+// or a screen reader would: windows, captions, positions, clicks, menu commands, power
+// broadcasts, message boxes and Config.ini.
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mk::it {
+
+using namespace std::chrono_literals;
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& utf16);
+
+// The program under test and the per-user folders it uses.
+std::wstring appPath();
+std::wstring documentsFolder();
+std::wstring configPath();
+std::wstring startupFolder();
+
+// Polls until the condition holds or the limit passes; integration tests wait on the real
+// program, never on fixed sleeps.
+template <typename F>
+bool waitFor(F&& condition, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+class App {
+public:
+    // Starts Mirokane.exe with the given arguments.
+    explicit App(const std::wstring& arguments = L"");
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    DWORD pid() const { return process_.dwProcessId; }
+    HANDLE process() const { return process_.hProcess; }
+    bool running() const;
+    // Waits for the process to end; its exit code, or empty on time-out.
+    std::optional<DWORD> waitExit(std::chrono::milliseconds limit = 10s);
+    void kill();
+
+    // The main window once it is visible; null on time-out.
+    HWND mainWindow(std::chrono::milliseconds limit = 15s);
+    // A child control by its stored-form name (its window identifier is 1000 + its index).
+    HWND control(const std::string& name);
+    // A top-level window of this process with this class and title.
+    HWND findWindow(const wchar_t* cls, const std::wstring& title);
+    // A message box of this process with this title, once it is up.
+    HWND waitMessageBox(const std::wstring& title, std::chrono::milliseconds limit = 10s);
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+std::string windowText(HWND w);
+RECT clientRectIn(HWND child, HWND parent);  // the child's rectangle in the parent's client area
+SIZE clientSize(HWND w);
+// The text shown in a message box (its static text control).
+std::string messageBoxText(HWND box);
+// Presses a message-box button (IDOK, IDYES, IDNO) without waiting for it.
+void pressButton(HWND box, int id);
+// Clicks a button in another process without waiting for what the click starts.
+void click(HWND button);
+void sendMenuCommand(HWND main, int command);
+void sendPowerBroadcast(HWND main, unsigned code);
+
+// Config.ini access through the same profile functions the program uses.
+std::optional<std::string> readConfig(const std::string& section, const std::string& key);
+void writeConfig(const std::string& section, const std::string& key, const std::string& value);
+void removeConfig();
+
+}  // namespace mk::it
