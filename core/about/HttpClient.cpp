@@ -80,11 +80,8 @@ std::string resolveUrl(const std::string& base, const std::string& reference) {
     }
     const std::size_t start = pathStart(base);
     const std::string origin = base.substr(0, start);
-    std::string basePath = base.substr(start);
-    basePath = basePath.substr(0, basePath.find_first_of("?#"));
-    if (basePath.empty()) {
-        basePath = "/";
-    }
+    const std::string rawPath = base.substr(start, base.find_first_of("?#", start) - start);
+    const std::string basePath = rawPath.empty() ? std::string(1, '/') : rawPath;
     if (reference.empty()) {
         return base.substr(0, base.find('#'));
     }

@@ -126,7 +126,7 @@ TEST(ProbeUrl, ARedirectChainReachingFifteenCountsAsFound) {
     Dialog d;
     d.form.IdHTTP1.HandleRedirects = true;
     for (int i = 0; i < 15; ++i) {
-        d.web.redirect("http://s/" + std::to_string(i), 301, "/" + std::to_string(i + 1));
+        d.web.redirect(std::string("http://s/").append(std::to_string(i)), 301, std::string("/").append(std::to_string(i + 1)));
     }
     std::string url = "http://s/0";
     EXPECT_TRUE(d.form.ProbeUrl(url));
