@@ -56,8 +56,8 @@ std::wstring startupFolder() {
     return path;
 }
 
-App::App(const std::wstring& arguments) {
-    std::wstring command = L"\"" + appPath() + L"\"";
+App::App(const std::wstring& arguments, const std::wstring& exe) {
+    std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;
     }
@@ -218,6 +218,20 @@ void sendMenuCommand(HWND main, int command) {
 
 void sendPowerBroadcast(HWND main, unsigned code) {
     SendMessageW(main, WM_POWERBROADCAST, code, 0);
+}
+
+std::chrono::milliseconds uptime() { return std::chrono::milliseconds(GetTickCount64()); }
+
+std::string localDisplayTime(long long unixSeconds) {
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(unixSeconds) + 11644473600ULL) * 10000000ULL;
+    const FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc{}, local{};
+    FileTimeToSystemTime(&ft, &utc);
+    SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+    char text[64];
+    wsprintfA(text, "%04u/%02u/%02u/ %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+              local.wHour, local.wMinute, local.wSecond);
+    return text;
 }
 
 std::optional<std::string> readConfig(const std::string& section, const std::string& key) {

@@ -42,7 +42,7 @@ bool waitFor(F&& condition, std::chrono::milliseconds limit = 10s) {
 class App {
 public:
     // Starts Mirokane.exe with the given arguments.
-    explicit App(const std::wstring& arguments = L"");
+    explicit App(const std::wstring& arguments = L"", const std::wstring& exe = appPath());
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -78,6 +78,11 @@ void pressButton(HWND box, int id);
 void click(HWND button);
 void sendMenuCommand(HWND main, int command);
 void sendPowerBroadcast(HWND main, unsigned code);
+
+// The host's uptime, which Wine reports as the system's.
+std::chrono::milliseconds uptime();
+// The local time of an instant given in seconds since 1970 (UTC), as "yyyy/MM/dd/ HH:mm:ss".
+std::string localDisplayTime(long long unixSeconds);
 
 // Config.ini access through the same profile functions the program uses.
 std::optional<std::string> readConfig(const std::string& section, const std::string& key);

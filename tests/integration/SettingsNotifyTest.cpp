@@ -1,0 +1,161 @@
+// Config.ini and the reminders seen from outside.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/app/MainForm.h"
+#include "tests/integration/Driver.h"
+
+namespace mk::it {
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { removeConfig(); }
+};
+
+HWND operableWindow(App& app) {
+    HWND main = app.mainWindow();
+    if (main != nullptr &&
+        !waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; })) {
+        return nullptr;
+    }
+    return main;
+}
+
+TEST_F(Settings, MenuChoicesAreWrittenAtOnce) {
+    App app;
+    HWND main = operableWindow(app);
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        int command;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {cmd::ShowHourMsg, "ShowHourMsg", "Value", "1"},
+        {cmd::MsgHour1 + 2, "ShowHourMsg", "Interval", "3"},
+        {cmd::ShowRunedMsg, "ShowRunedMsg", "Value", "1"},
+        {cmd::MsgBox, "MsgShowStyle", "MsgBox", "0"},
+        {cmd::BalloonHint, "MsgShowStyle", "BalloonHint", "1"},
+        {cmd::Voice, "MsgShowStyle", "Voice", "1"},
+        {cmd::NoShowDialogOnPower, "NoShowDialogOnPower", "Value", "1"},
+        {cmd::NoShowInfoWindowOnResume, "NoShowInfoWindowOnResume", "Value", "1"},
+        {cmd::ShowHourMsg, "ShowHourMsg", "Value", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        sendMenuCommand(main, c.command);
+        EXPECT_TRUE(waitFor([&] { return readConfig(c.section, c.key) == c.value; }, 3s))
+            << readConfig(c.section, c.key).value_or("(missing)");
+    }
+}
+
+TEST_F(Settings, EndWritesTheClockValuesAndARestartInTheSameBootKeepsTheSleepTotal) {
+    {
+        App app;
+        HWND main = operableWindow(app);
+        ASSERT_NE(main, nullptr);
+        sendMenuCommand(main, cmd::End);
+        ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
+    }
+    const std::regex dateTime("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}");
+    const auto boot = readConfig("SystemStartTime", "Value");
+    ASSERT_TRUE(boot.has_value());
+    EXPECT_TRUE(std::regex_match(*boot, dateTime)) << *boot;
+    EXPECT_EQ(readConfig("TotalSleepingSeconds", "Value"), "0");
+    EXPECT_TRUE(std::regex_match(readConfig("SleepEndTime", "Value").value_or(""), dateTime));
+
+    writeConfig("TotalSleepingSeconds", "Value", "123");
+    {
+        App app;
+        HWND main = operableWindow(app);
+        ASSERT_NE(main, nullptr);
+        click(app.control("BtnClose"));
+        ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
+    }
+    EXPECT_EQ(readConfig("TotalSleepingSeconds", "Value"), "123");
+}
+
+// The hourly reminder needs a work time of at least one hour; under Wine the boot time is the
+// host's, so the host must have been up that long.
+bool hostUpAnHour() { return uptime() > 61min; }
+
+void enableHourlyReminder(bool voice) {
+    writeConfig("ShowHourMsg", "Value", "1");
+    writeConfig("ShowHourMsg", "Interval", "1");
+    writeConfig("MsgShowStyle", "MsgBox", "1");
+    writeConfig("MsgShowStyle", "Voice", voice ? "1" : "0");
+}
+
+const std::regex kHourlyText("PC作業開始から[1-9][0-9]*時間経ちました。");
+
+TEST_F(Settings, AnHourlyReminderDueAtStartShowsItsBoxOnce) {
+    if (!hostUpAnHour()) {
+        GTEST_SKIP() << "the host has been up for less than an hour";
+    }
+    enableHourlyReminder(false);
+    App app;
+    HWND box = app.waitMessageBox(L"Mirokane?", 15s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
+    pressButton(box, IDOK);
+    // Given once: no second box follows on the next ticks.
+    EXPECT_FALSE(waitFor([&] { return app.findWindow(L"#32770", L"Mirokane?") != nullptr; },
+                         1500ms));
+}
+
+TEST_F(Settings, VoiceWithoutTheSpeechLibraryCostsOnlyTheVoice) {
+    if (!hostUpAnHour()) {
+        GTEST_SKIP() << "the host has been up for less than an hour";
+    }
+    // A copy of the program in a folder without "f1".
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"mirokane-no-voice";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring exe = folder + L"\\Mirokane.exe";
+    ASSERT_TRUE(CopyFileW(appPath().c_str(), exe.c_str(), FALSE));
+    enableHourlyReminder(true);
+    {
+        App app(L"", exe);
+        HWND missing = app.waitMessageBox(L"Mirokane?", 15s);
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(messageBoxText(missing), "声のデータが存在しないためしゃべることができません。");
+        pressButton(missing, IDOK);
+        HWND box = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            box = app.findWindow(L"#32770", L"Mirokane?");
+            return box != nullptr && box != missing && IsWindowVisible(box);
+        }));
+        EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
+        pressButton(box, IDOK);
+    }
+    DeleteFileW(exe.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(Settings, VoiceThroughOurLibraryReportsWhenTheSystemCannotSpeak) {
+    if (!hostUpAnHour()) {
+        GTEST_SKIP() << "the host has been up for less than an hour";
+    }
+    enableHourlyReminder(true);
+    App app;
+    HWND failed = app.waitMessageBox(L"Mirokane?", 15s);
+    ASSERT_NE(failed, nullptr);
+    // Wine's speech service does not speak, so the library reports a failure; the box follows.
+    EXPECT_EQ(messageBoxText(failed), "しゃべるのに失敗しました。");
+    pressButton(failed, IDOK);
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = app.findWindow(L"#32770", L"Mirokane?");
+        return box != nullptr && box != failed && IsWindowVisible(box);
+    }));
+    EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
+    pressButton(box, IDOK);
+}
+
+}  // namespace
+}  // namespace mk::it
