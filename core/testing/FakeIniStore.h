@@ -1,6 +1,8 @@
 #pragma once
-// An in-memory settings store that behaves like the file: sections and keys keep their order.
+// An in-memory settings store that behaves like the file: sections and keys keep their order,
+// and their names compare without regard to ASCII case.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,8 +17,8 @@ public:
     bool fileExists() override { return exists; }
     std::optional<std::string> readString(const std::string& section,
                                           const std::string& key) override {
-        for (const auto& [k, v] : data[section]) {
-            if (k == key) {
+        for (const auto& [k, v] : entries(section)) {
+            if (sameName(k, key)) {
                 return v;
             }
         }
@@ -29,21 +31,21 @@ public:
             return false;
         }
         exists = true;
-        for (auto& [k, v] : data[section]) {
-            if (k == key) {
+        auto& list = entries(section);
+        for (auto& [k, v] : list) {
+            if (sameName(k, key)) {
                 v = value;
                 return true;
             }
         }
-        data[section].emplace_back(key, value);
+        list.emplace_back(key, value);
         return true;
     }
     bool deleteKey(const std::string& section, const std::string& key) override {
         if (failWrites) {
             return false;
         }
-        auto& entries = data[section];
-        std::erase_if(entries, [&](const auto& e) { return e.first == key; });
+        std::erase_if(entries(section), [&](const auto& e) { return sameName(e.first, key); });
         return true;
     }
     bool sectionHasKey(const std::string& section, const std::string& key) override {
@@ -53,7 +55,7 @@ public:
 
     void set(const std::string& section, const std::string& key, const std::string& value) {
         exists = true;
-        data[section].emplace_back(key, value);
+        entries(section).emplace_back(key, value);
     }
 
     bool exists = false;
@@ -61,6 +63,23 @@ public:
     int writes = 0;
     std::string filePath = "C:\\Users\\user\\Documents\\Tessolbu\\KadriloData\\Config.ini";
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> data;
+
+private:
+    static bool sameName(const std::string& a, const std::string& b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [&](char x, char y) { return lower(x) == lower(y); });
+    }
+    // The first section of that name in any case; a new one under the name given.
+    std::vector<std::pair<std::string, std::string>>& entries(const std::string& section) {
+        for (auto& [name, list] : data) {
+            if (sameName(name, section)) {
+                return list;
+            }
+        }
+        return data[section];
+    }
 };
 
 class FakeIniStoreFactory : public IIniStoreFactory {

@@ -1,0 +1,24 @@
+#pragma once
+// When a daily or hourly notice is due, and what it says. Pure functions.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/app/MainForm.h"
+
+namespace mk {
+
+// The slot k (counted from 1) of a notice due at `count` whole units with one notice every
+// `interval` units, given the length of the flag array that remembers the notices given. A
+// count whose slot lies within the array is never notified: it was given or skipped for good.
+std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interval,
+                                         std::size_t flagsLength);
+
+std::string dailyNoticeText(int days);
+std::string hourlyNoticeText(int hours);
+// The kana text the speech engine reads, with its number tag.
+std::string speechText(NoticeKind kind, int count);
+
+}  // namespace mk
