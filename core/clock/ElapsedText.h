@@ -1,0 +1,42 @@
+#pragma once
+// The texts of the elapsed-time display: pure functions of the clock values they are built from.
+
+#include <cstdint>
+#include <string>
+
+#include "core/common/DateTime.h"
+#include "core/common/LocaleFormats.h"
+
+namespace mk {
+
+// Whole days, hours (0-23), minutes (0-59) and seconds (0-59) between two date-times.
+struct ElapsedParts {
+    std::int32_t days = 0;
+    std::int32_t hours = 0;
+    std::int32_t minutes = 0;
+    std::int32_t seconds = 0;
+
+    friend bool operator==(const ElapsedParts&, const ElapsedParts&) = default;
+};
+
+ElapsedParts SplitElapsed(DateTime from, DateTime now);
+
+// "1日2時間3分4秒経過"
+std::string runningTimeText(const ElapsedParts& elapsed);
+// Hours are not carried into days; before Vista the work start is only an upper bound ("最大").
+std::string workStartText(std::int64_t secondsSinceWorkStart, bool isVista);
+// The working time always carries "最大": sleeps before the program started are not counted.
+std::string workingTimeText(std::int64_t workSeconds);
+std::string installAgeText(const ElapsedParts& sinceInstall);
+std::string installDateText(DateTime installTime, const LocaleFormats& locale);
+std::string systemStartTimeText(DateTime bootTime, const LocaleFormats& locale);
+// The four-line tray hint of the full display.
+std::string trayHintText(const std::string& runningText, const std::string& workText);
+// The tray hint during the start-up wait.
+std::string startUpWaitHint(std::int64_t minutesLeft);
+
+inline constexpr const char* kUnknownInstallAgeText = "Windowsインストール(アップデート)から?";
+inline constexpr const char* kUnknownInstallDateText =
+    "Windowsインストール(アップデート)日時: ?";
+
+}  // namespace mk
