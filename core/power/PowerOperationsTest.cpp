@@ -16,7 +16,8 @@ struct PowerFixture : ::testing::Test {
     std::unique_ptr<MainForm> form;
     const DateTime earlierSleep = encodeDateTime({2021, 4, 22, 7, 0, 0, 0});
 
-    void SetUp() override {
+    void SetUp() override { freshForm(); }
+    void freshForm() {
         form = fp.makeForm();
         form->Timer1.setEnabled(true);
         form->SleepStartTime = earlierSleep;
@@ -115,7 +116,7 @@ TEST_F(PowerFixture, ARefusedShutDownStillClosesTheProgram) {
 TEST_F(PowerFixture, SleepNotesItsStartAndStopsTheTimerBeforeTheRequest) {
     for (const bool keepHidden : {false, true}) {
         SCOPED_TRACE(keepHidden);
-        SetUp();
+        freshForm();
         form->MenuNoShowDialogOnPower->setChecked(true);
         form->MenuNoShowInfoWindowOnResume->setChecked(keepHidden);
         const DateTime pressed = fp.clock.now();
