@@ -30,40 +30,57 @@ LibraryState& library() {
 
 using namespace mk::speech;
 
+// No exception may cross into the caller: each entry point turns one into its failure result.
+
 unsigned AquesTalkDa_Create() {
-    return library().instances.add(std::make_shared<Instance>());
+    try {
+        return library().instances.add(std::make_shared<Instance>());
+    } catch (...) {
+        return 0;
+    }
 }
 
 int AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*, unsigned, unsigned) {
-    if (!library().instances.find(hMe)) {
-        return kUnknownInstance;
+    try {
+        if (!library().instances.find(hMe)) {
+            return kUnknownInstance;
+        }
+        const std::string reading = koe ? speechReading(koe) : std::string{};
+        if (reading.empty()) {
+            return kNoText;
+        }
+        return library().synth.speak(hMe, reading, iSpeed);
+    } catch (...) {
+        return kSpeakFailed;
     }
-    const std::string reading = koe ? speechReading(koe) : std::string{};
-    if (reading.empty()) {
-        return kNoText;
-    }
-    return library().synth.speak(hMe, reading, iSpeed);
 }
 
 void AquesTalkDa_Release(unsigned hMe) {
-    if (library().instances.remove(hMe)) {
-        library().synth.stop(hMe);
+    try {
+        if (library().instances.remove(hMe)) {
+            library().synth.stop(hMe);
+        }
+    } catch (...) {
     }
 }
 
 int AquesTalkDa_RenderWav(const char* koeUtf8, int iSpeed, const char* wavPath) {
-    const std::string reading = koeUtf8 ? speechReading(koeUtf8) : std::string{};
-    if (reading.empty() || wavPath == nullptr) {
-        return kNoText;
+    try {
+        const std::string reading = koeUtf8 ? speechReading(koeUtf8) : std::string{};
+        if (reading.empty() || wavPath == nullptr || *wavPath == '\0') {
+            return kNoText;
+        }
+        std::vector<std::int16_t> samples;
+        int sampleRate = 0;
+        if (const int result = library().synth.render(reading, iSpeed, samples, sampleRate);
+            result != kOk) {
+            return result;
+        }
+        std::ofstream file(wavPath, std::ios::binary | std::ios::trunc);
+        file << wavFileBytes(samples, sampleRate);
+        file.close();
+        return file ? kOk : kOutputFailed;
+    } catch (...) {
+        return kOutputFailed;
     }
-    std::vector<std::int16_t> samples;
-    int sampleRate = 0;
-    if (const int result = library().synth.render(reading, iSpeed, samples, sampleRate);
-        result != kOk) {
-        return result;
-    }
-    std::ofstream file(wavPath, std::ios::binary | std::ios::trunc);
-    file << wavFileBytes(samples, sampleRate);
-    file.close();
-    return file ? kOk : kOutputFailed;
 }

@@ -1,0 +1,85 @@
+// The library's entry points on Windows, over SAPI.
+
+#include "speech/AquesTalkDa.h"
+#include "speech/ErrorCodes.h"
+#include "speech/InstanceRegistry.h"
+#include "speech/Reading.h"
+#include "speech/win32/SapiVoice.h"
+
+#include "platform/win32/common/Unicode.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace mk::speech {
+namespace {
+
+// Never destroyed: an instance left at unload would otherwise release COM objects from DllMain,
+// under the loader lock.
+InstanceRegistry<SapiVoice>& instances() {
+    static auto* registry = new InstanceRegistry<SapiVoice>;
+    return *registry;
+}
+
+std::wstring fromAnsi(const char* text) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 1) {
+        return {};
+    }
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize(static_cast<std::size_t>(n - 1));
+    return out;
+}
+
+}  // namespace
+}  // namespace mk::speech
+
+using namespace mk::speech;
+
+// No exception may cross into the caller: each entry point turns one into its failure result.
+
+unsigned __stdcall AquesTalkDa_Create() {
+    try {
+        return instances().add(std::make_shared<SapiVoice>());
+    } catch (...) {
+        return 0;
+    }
+}
+
+int __stdcall AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*, unsigned,
+                               unsigned) {
+    try {
+        const auto voice = instances().find(hMe);
+        if (!voice) {
+            return kUnknownInstance;
+        }
+        const std::string reading = koe ? speechReading(mk::win::narrow(fromAnsi(koe))) : "";
+        if (reading.empty()) {
+            return kNoText;
+        }
+        return voice->speak(mk::win::widen(reading), iSpeed);
+    } catch (...) {
+        return kSpeakFailed;
+    }
+}
+
+void __stdcall AquesTalkDa_Release(unsigned hMe) {
+    try {
+        instances().remove(hMe);
+    } catch (...) {
+    }
+}
+
+int __stdcall AquesTalkDa_RenderWav(const char* koeUtf8, int iSpeed, const char* wavPath) {
+    try {
+        const std::string reading = koeUtf8 ? speechReading(koeUtf8) : "";
+        if (reading.empty() || wavPath == nullptr || *wavPath == '\0') {
+            return kNoText;
+        }
+        return renderWavWithSapi(mk::win::widen(reading), iSpeed, mk::win::widen(wavPath));
+    } catch (...) {
+        return kSpeakFailed;
+    }
+}
