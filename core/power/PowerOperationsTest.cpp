@@ -137,6 +137,23 @@ TEST_F(PowerFixture, SleepNotesItsStartAndStopsTheTimerBeforeTheRequest) {
     }
 }
 
+TEST_F(PowerFixture, TheSuspendAndResumeBroadcastsTakeOverTheSleep) {
+    form->MenuNoShowDialogOnPower->setChecked(true);
+    DateTime resumed = 0;
+    fp.power.whileRequest = [&] {
+        fp.clock.advanceMs(1'000);
+        form->WMPowerBroadcast(pbt::ApmSuspend);
+        fp.clock.advanceMs(1'800'000);
+        resumed = fp.clock.now();
+        form->WMPowerBroadcast(pbt::ApmResumeAutomatic);
+    };
+    button("BtnKyushi").click();
+    // The sleep counts from the system's suspend, a second after the click.
+    EXPECT_EQ(form->TotalSleepingSeconds, 1800);
+    EXPECT_EQ(form->SleepEndTime, resumed);
+    EXPECT_TRUE(form->Timer1.enabled());
+}
+
 TEST_F(PowerFixture, ARefusedSleepRestartsTheTimerAndForgetsTheSleep) {
     form->MenuNoShowDialogOnPower->setChecked(true);
     fp.power.powerStateOk = false;
