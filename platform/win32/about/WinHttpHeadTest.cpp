@@ -30,7 +30,9 @@ public:
         thread_ = std::thread([this] { serve(); });
     }
     ~OneShotServer() {
-        thread_.join();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
         closesocket(listener_);
         WSACleanup();
     }
