@@ -1,4 +1,5 @@
-// The library's entry points on Linux: instances are tokens over the one eSpeak session.
+// The library's entry points on Linux: eSpeak NG renders, each instance plays through its own
+// player.
 
 #include "speech/AquesTalkDa.h"
 #include "speech/ErrorCodes.h"
@@ -6,17 +7,16 @@
 #include "speech/Reading.h"
 #include "speech/Wav.h"
 #include "speech/linux/EspeakSynth.h"
+#include "speech/linux/WavPlayer.h"
 
 #include <fstream>
 
 namespace mk::speech {
 namespace {
 
-struct Instance {};
-
 // Everything the library keeps between calls.
 struct LibraryState {
-    InstanceRegistry<Instance> instances;
+    InstanceRegistry<WavPlayer> instances;
     EspeakSynth synth;
 };
 
@@ -34,7 +34,7 @@ using namespace mk::speech;
 
 unsigned AquesTalkDa_Create() {
     try {
-        return library().instances.add(std::make_shared<Instance>());
+        return library().instances.add(std::make_shared<WavPlayer>());
     } catch (...) {
         return 0;
     }
@@ -42,14 +42,21 @@ unsigned AquesTalkDa_Create() {
 
 int AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*, unsigned, unsigned) {
     try {
-        if (!library().instances.find(hMe)) {
+        const auto player = library().instances.find(hMe);
+        if (!player) {
             return kUnknownInstance;
         }
         const std::string reading = koe ? speechReading(koe) : std::string{};
         if (reading.empty()) {
             return kNoText;
         }
-        return library().synth.speak(hMe, reading, iSpeed);
+        std::vector<std::int16_t> samples;
+        int sampleRate = 0;
+        if (const int result = library().synth.render(reading, iSpeed, samples, sampleRate);
+            result != kOk) {
+            return result;
+        }
+        return player->play(wavFileBytes(samples, sampleRate));
     } catch (...) {
         return kSpeakFailed;
     }
@@ -57,9 +64,8 @@ int AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*, unsigned,
 
 void AquesTalkDa_Release(unsigned hMe) {
     try {
-        if (library().instances.remove(hMe)) {
-            library().synth.stop(hMe);
-        }
+        // The player stops its sound as it goes.
+        library().instances.remove(hMe);
     } catch (...) {
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -95,6 +96,23 @@ TEST(RenderWavErrorsTest, NothingToSayOrNowhereToWriteIsRefused) {
     EXPECT_NE(AquesTalkDa_RenderWav("あ", 100, nullptr), 0);
     EXPECT_NE(AquesTalkDa_RenderWav("あ", 100, "/nonexistent-dir/x.wav"), 0);
 }
+
+#ifdef MK_SOX
+TEST(InstanceTest, PlayStartsThePlayerAndFailsWithoutOne) {
+    const unsigned handle = AquesTalkDa_Create();
+    ASSERT_NE(handle, 0u);
+    const std::string koe = "ぴーしーさ'ぎょうかいしから、<NUMK VAL=3 COUNTER=じかん>たちました。";
+    EXPECT_EQ(AquesTalkDa_Play(handle, koe.c_str(), 100, nullptr, 0, 0), 0);
+    EXPECT_EQ(AquesTalkDa_Play(handle, koe.c_str(), 100, nullptr, 0, 0), 0) << "again, cutting off";
+
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    const int withoutPlayer = AquesTalkDa_Play(handle, koe.c_str(), 100, nullptr, 0, 0);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(withoutPlayer, 0);
+    AquesTalkDa_Release(handle);
+}
+#endif
 
 TEST(InstanceTest, PlayNeedsALiveInstanceAndReleaseIsSafe) {
     const unsigned handle = AquesTalkDa_Create();
