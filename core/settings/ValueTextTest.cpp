@@ -45,23 +45,23 @@ TEST(IniDateTime, WritesShortDateAndLongTimeWithoutTheTimeAtMidnight) {
     EXPECT_EQ(iniDateTimeText(0, ja), "1899/12/30");
 }
 
+// Built whole rather than assigned field by field, which trips a false GCC 12 -Wrestrict alarm.
 LocaleFormats usLocale() {
-    LocaleFormats us;
-    us.shortDate = "M/d/yyyy";
-    us.longTime = "h:mm:ss tt";
-    us.amDesignator = "AM";
-    us.pmDesignator = "PM";
-    return us;
+    return LocaleFormats{.dateSeparator = "/",
+                         .timeSeparator = ":",
+                         .shortDate = "M/d/yyyy",
+                         .longTime = "h:mm:ss tt",
+                         .amDesignator = "AM",
+                         .pmDesignator = "PM"};
 }
 
 LocaleFormats germanLocale() {
-    LocaleFormats de;
-    de.dateSeparator = ".";
-    de.shortDate = "dd/MM/yyyy";
-    de.longTime = "HH:mm:ss";
-    de.amDesignator = "";
-    de.pmDesignator = "";
-    return de;
+    return LocaleFormats{.dateSeparator = ".",
+                         .timeSeparator = ":",
+                         .shortDate = "dd/MM/yyyy",
+                         .longTime = "HH:mm:ss",
+                         .amDesignator = "",
+                         .pmDesignator = ""};
 }
 
 TEST(IniDateTime, ReadsBackWhatTheSameLocaleWrote) {
