@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the settings fuzz target with clang's libFuzzer (outside the CMake build) and runs it
+# for a bounded time. Exits non-zero when the target crashes, leaks or times out.
+# MK_FUZZ_SECONDS (default 30) bounds the run; MK_FUZZ_DIR holds the build and the corpus.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${MK_FUZZ_DIR:-$root/build/fuzz-settings}
+seconds=${MK_FUZZ_SECONDS:-30}
+mkdir -p "$out/corpus"
+
+sources=(
+    core/settings/fuzz/SettingsFuzz.cpp
+    core/settings/ValueText.cpp
+    core/settings/DateTimeParse.cpp
+    core/settings/IniValues.cpp
+    core/settings/StoredSettings.cpp
+    core/settings/IniFile.cpp
+    core/common/DateTime.cpp
+    core/common/DateText.cpp
+)
+exe=$out/settings_fuzz
+newest=$(cd "$root" && ls -t "${sources[@]}" core/settings/*.h core/common/*.h | head -1)
+if [ ! -x "$exe" ] || [ "$root/$newest" -nt "$exe" ]; then
+    (cd "$root" && clang++ -std=c++20 -g -O1 -I"$root" \
+        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+        "${sources[@]}" -o "$exe")
+fi
+
+cd "$out"
+"$exe" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 corpus "$root/core/settings/fuzz/seeds"
