@@ -118,6 +118,11 @@ public:
 private:
     // One change (a null value deletes the key) made on a copy that then replaces the file.
     bool replaceWith(const std::wstring& section, const std::wstring& key, const wchar_t* value) {
+        // A read-only file refuses the write, as the profile functions would on the file itself.
+        const DWORD attributes = GetFileAttributesW(file_.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            return false;
+        }
         const std::size_t cut = file_.find_last_of(L"\\/");
         const std::wstring folder = cut == std::wstring::npos ? L"." : file_.substr(0, cut);
         wchar_t tempName[MAX_PATH] = {};

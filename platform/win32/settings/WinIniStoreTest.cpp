@@ -37,16 +37,14 @@ TEST(WindowsIniStore, ReplacesTheFileAndLeavesNoTemporaryFile) {
 TEST(WindowsIniStore, AReadOnlyFileRefusesWritesAndKeepsItsContent) {
     ScratchFolder folder;
     folder.write("Config.ini", "[A]\r\nKey=1\r\n");
-    namespace fs = std::filesystem;
-    fs::permissions(folder.dir() / "Config.ini", fs::perms::owner_write | fs::perms::group_write |
-                                                     fs::perms::others_write,
-                    fs::perm_options::remove);
+    const std::wstring file = (folder.dir() / "Config.ini").wstring();
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     auto factory = win::makeIniStoreFactory();
     IIniStore& ini = factory->open(folder.file("Config.ini"));
     EXPECT_FALSE(ini.writeString("A", "Key", "2"));
     EXPECT_EQ(ini.readString("A", "Key"), "1");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir()), {}), 1);
-    fs::permissions(folder.dir() / "Config.ini", fs::perms::owner_write, fs::perm_options::add);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace
