@@ -1,0 +1,71 @@
+// The wall clock, the uptime counter and the time-zone conversions.
+
+#include "platform/win32/Services.h"
+
+namespace mk::win {
+
+namespace {
+
+// 1601-01-01 (the FILETIME epoch) to 1970-01-01, in milliseconds.
+constexpr std::int64_t kFileTimeToUnixMs = 11'644'473'600'000LL;
+
+DateTime fromSystemTime(const SYSTEMTIME& st) {
+    return encodeDateTime({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                           st.wMilliseconds});
+}
+
+class WinClock : public IClock {
+public:
+    DateTime now() override {
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        return fromSystemTime(st);
+    }
+
+    std::uint64_t uptimeMilliseconds() override { return GetTickCount64(); }
+
+    DateTime localFromUnixMilliseconds(std::int64_t unixMs) override {
+        const std::int64_t fileMs = unixMs + kFileTimeToUnixMs;
+        if (fileMs >= 0) {
+            const auto ticks = static_cast<std::uint64_t>(fileMs) * 10'000ULL;
+            const FILETIME ft{.dwLowDateTime = static_cast<DWORD>(ticks),
+                              .dwHighDateTime = static_cast<DWORD>(ticks >> 32)};
+            SYSTEMTIME utc{};
+            SYSTEMTIME local{};
+            // The zone's rules for that instant, daylight saving included.
+            if (FileTimeToSystemTime(&ft, &utc) &&
+                SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+                return fromSystemTime(local);
+            }
+        }
+        // Outside what the system converts: today's offset is the best guess.
+        return fromMilliseconds(kUnixEpochDays * kMsPerDay + unixMs +
+                                currentUtcOffsetMinutes() * 60'000LL);
+    }
+
+    int currentUtcOffsetMinutes() override {
+        TIME_ZONE_INFORMATION tz{};
+        LONG bias = 0;
+        switch (GetTimeZoneInformation(&tz)) {
+            case TIME_ZONE_ID_STANDARD:
+                bias = tz.Bias + tz.StandardBias;
+                break;
+            case TIME_ZONE_ID_DAYLIGHT:
+                bias = tz.Bias + tz.DaylightBias;
+                break;
+            case TIME_ZONE_ID_UNKNOWN:
+                bias = tz.Bias;
+                break;
+            default:
+                return 0;
+        }
+        // The bias is UTC minus local time.
+        return static_cast<int>(-bias);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IClock> makeClock() { return std::make_unique<WinClock>(); }
+
+}  // namespace mk::win

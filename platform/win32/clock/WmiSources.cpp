@@ -1,0 +1,198 @@
+// The System event log's resume records and the log-on sessions, through WMI.
+
+#include <wbemidl.h>
+
+#include <functional>
+
+#include "platform/win32/Services.h"
+#include "platform/win32/common/Handles.h"
+#include "platform/win32/common/Unicode.h"
+
+namespace mk::win {
+
+namespace {
+
+class Bstr {
+public:
+    explicit Bstr(const std::string& text) : b_(SysAllocString(widen(text).c_str())) {}
+    ~Bstr() { SysFreeString(b_); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR get() const { return b_; }
+
+private:
+    BSTR b_;
+};
+
+class Variant {
+public:
+    Variant() { VariantInit(&v_); }
+    ~Variant() { VariantClear(&v_); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    VARIANT* put() {
+        VariantClear(&v_);
+        return &v_;
+    }
+    const VARIANT& get() const { return v_; }
+    bool isNull() const { return v_.vt == VT_NULL || v_.vt == VT_EMPTY; }
+
+    std::optional<std::int64_t> asInteger() {
+        Variant converted;
+        if (isNull() || FAILED(VariantChangeType(converted.put(), &v_, 0, VT_I8))) {
+            return std::nullopt;
+        }
+        return converted.get().llVal;
+    }
+    std::optional<std::string> asText() {
+        if (isNull()) {
+            return std::nullopt;
+        }
+        if (v_.vt == VT_BSTR) {
+            return narrow(v_.bstrVal != nullptr ? v_.bstrVal : L"");
+        }
+        Variant converted;
+        if (FAILED(VariantChangeType(converted.put(), &v_, 0, VT_BSTR))) {
+            return std::nullopt;
+        }
+        return converted.asText();
+    }
+
+private:
+    VARIANT v_;
+};
+
+// WMI's own codes (0x8004xxxx) are described by its message table, the rest by the system's.
+SourceError wmiError(HRESULT hr) {
+    if (HRESULT_FACILITY(hr) == FACILITY_ITF) {
+        const UniqueModule wmiutils(
+            LoadLibraryExW(L"wmiutils.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        wchar_t* buffer = nullptr;
+        const DWORD n =
+            wmiutils ? FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                          FORMAT_MESSAGE_FROM_HMODULE |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      wmiutils.get(), static_cast<DWORD>(hr), 0,
+                                      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr)
+                     : 0;
+        std::wstring text = n ? std::wstring(buffer, n) : std::wstring();
+        LocalFree(buffer);
+        while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' ||
+                                 text.back() == L' ')) {
+            text.pop_back();
+        }
+        if (!text.empty()) {
+            return {narrow(text)};
+        }
+    }
+    return {errorText(static_cast<DWORD>(hr))};
+}
+
+// Both the services and the enumerator are proxies that need the caller's identity for the
+// event-log provider.
+void allowImpersonation(IUnknown* proxy) {
+    CoSetProxyBlanket(proxy, RPC_C_AUTHN_DEFAULT, RPC_C_AUTHZ_NONE, nullptr,
+                      RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+}
+
+using ObjectVisitor = std::function<std::optional<SourceError>(IWbemClassObject&, bool& more)>;
+
+// Runs a WQL query on root\cimv2 of this computer and hands each object to visit, one at a time,
+// until it asks to stop. An error of the enumerator's Next ends the loop like the end of data.
+std::optional<SourceError> runQuery(const std::string& wql, long flags,
+                                    const ObjectVisitor& visit) {
+    ComPtr<IWbemLocator> locator;
+    HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IWbemLocator, locator.putVoid());
+    if (FAILED(hr)) {
+        return wmiError(hr);
+    }
+    ComPtr<IWbemServices> services;
+    const Bstr ns("root\\cimv2");
+    hr = locator->ConnectServer(ns.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                services.put());
+    if (FAILED(hr)) {
+        return wmiError(hr);
+    }
+    allowImpersonation(services.get());
+
+    ComPtr<IEnumWbemClassObject> objects;
+    const Bstr language("WQL");
+    const Bstr query(wql);
+    hr = services->ExecQuery(language.get(), query.get(), flags, nullptr, objects.put());
+    if (FAILED(hr)) {
+        return wmiError(hr);
+    }
+    allowImpersonation(objects.get());
+
+    for (;;) {
+        ComPtr<IWbemClassObject> object;
+        ULONG returned = 0;
+        if (objects->Next(static_cast<long>(WBEM_INFINITE), 1, object.put(), &returned) != S_OK ||
+            returned != 1) {
+            return std::nullopt;
+        }
+        bool more = true;
+        if (auto error = visit(*object.get(), more)) {
+            return error;
+        }
+        if (!more) {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<SourceError> readProperty(IWbemClassObject& object, const wchar_t* name,
+                                        Variant& value) {
+    const HRESULT hr = object.Get(name, 0, value.put(), nullptr, nullptr);
+    return FAILED(hr) ? std::optional<SourceError>(wmiError(hr)) : std::nullopt;
+}
+
+class WmiResumeEventSource : public IResumeEventSource {
+public:
+    std::optional<SourceError> query(
+        const std::string& wql, const std::function<bool(const ResumeRecord&)>& visit) override {
+        return runQuery(wql, WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY,
+                        [&](IWbemClassObject& object, bool& more) -> std::optional<SourceError> {
+                            Variant code, source, time;
+                            for (auto [name, value] :
+                                 {std::pair{L"EventCode", &code}, std::pair{L"SourceName", &source},
+                                  std::pair{L"TimeGenerated", &time}}) {
+                                if (auto error = readProperty(object, name, *value)) {
+                                    return error;
+                                }
+                            }
+                            more = visit(ResumeRecord{code.asInteger(), source.asText(),
+                                                      time.asText()});
+                            return std::nullopt;
+                        });
+    }
+};
+
+class WmiLogonSessionSource : public ILogonSessionSource {
+public:
+    std::optional<SourceError> query(
+        const std::string& wql, const std::function<bool(const std::string&)>& visit) override {
+        return runQuery(wql, WBEM_FLAG_RETURN_IMMEDIATELY,
+                        [&](IWbemClassObject& object, bool& more) -> std::optional<SourceError> {
+                            Variant start;
+                            if (auto error = readProperty(object, L"StartTime", start)) {
+                                return error;
+                            }
+                            more = visit(start.asText().value_or(""));
+                            return std::nullopt;
+                        });
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IResumeEventSource> makeResumeEventSource() {
+    return std::make_unique<WmiResumeEventSource>();
+}
+
+std::unique_ptr<ILogonSessionSource> makeLogonSessionSource() {
+    return std::make_unique<WmiLogonSessionSource>();
+}
+
+}  // namespace mk::win
