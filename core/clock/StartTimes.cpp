@@ -9,7 +9,7 @@ namespace mk {
 
 bool MainForm::IsWow64() {
     const std::optional<bool> wow64 = p_.os.isWow64Process();
-    // A system that cannot tell is taken as 64-bit from Windows Server 2003 / XP x64 on.
+    // Without IsWow64Process the version decides: 5.2 (XP x64, Server 2003) and later count.
     return wow64.has_value() ? *wow64 : p_.os.versionAtLeast(5, 2);
 }
 
