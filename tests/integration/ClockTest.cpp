@@ -35,7 +35,10 @@ TEST_F(Clock, SuspendStopsTheDisplayAndResumeRestartsTheWorkTime) {
     ASSERT_NE(main, nullptr);
     HWND label = app.control("Label1");
     ASSERT_TRUE(waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; }));
-    // Let the work time run for a little while, so the reset is visible.
+    // Under Wine the work starts at the host's boot; a first sleep moves it to now, then the
+    // work time runs for a little while, so the second reset is visible.
+    sendPowerBroadcast(main, 4);
+    sendPowerBroadcast(main, 18);
     ASSERT_TRUE(waitFor([&] {
         return windowText(label).find("PC作業開始から　0時間0分2秒") != std::string::npos;
     }));
