@@ -102,6 +102,7 @@ TEST_F(Settings, AnHourlyReminderDueAtStartShowsItsBoxOnce) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
     pressButton(box, IDOK);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
     // Given once: no second box follows on the next ticks.
     EXPECT_FALSE(waitFor([&] { return app.findWindow(L"#32770", L"Mirokane?") != nullptr; },
                          1500ms));
