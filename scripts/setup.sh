@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest
+    cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb x11-utils x11-apps xdotool
     fonts-ipafont-gothic imagemagick locales file valgrind
     libespeak-ng-dev espeak-ng sox python3
