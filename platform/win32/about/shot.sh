@@ -36,6 +36,12 @@ for _ in $(seq 1 100); do
     sleep 0.3
 done
 sleep 2
+# MK_SHOT_HOVER="x y": the mouse rests there for the picture (over the address, say).
+if [ -n "${MK_SHOT_HOVER:-}" ]; then
+    # shellcheck disable=SC2086
+    xdotool mousemove $MK_SHOT_HOVER
+    sleep 1
+fi
 import -window root "$out"
 wait "$demo"
 cat "$www/report.txt"
