@@ -16,11 +16,12 @@ else()
     include(GoogleTest)
 endif()
 
-# mk_add_unit_tests(name source...): one test program. Natively each case is its own ctest
-# test; a Windows build runs the whole program under Wine as one ctest test.
-function(mk_add_unit_tests name)
-    add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE mirokane_core ${MK_GTEST_LIBS})
+# mk_add_test_program(name LIBS lib... SOURCES source...): one test program. Natively each case
+# is its own ctest test; a Windows build runs the whole program under Wine as one ctest test.
+function(mk_add_test_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "LIBS;SOURCES")
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${MK_GTEST_LIBS})
     if(CMAKE_CROSSCOMPILING)
         target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
@@ -28,4 +29,9 @@ function(mk_add_unit_tests name)
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()
+endfunction()
+
+# mk_add_unit_tests(name source...): a test program over the portable core.
+function(mk_add_unit_tests name)
+    mk_add_test_program(${name} LIBS mirokane_core SOURCES ${ARGN})
 endfunction()

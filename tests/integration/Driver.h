@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/common/Unicode.h"
+
 namespace mk::it {
 
 using namespace std::chrono_literals;
 
-std::wstring widen(const std::string& utf8);
-std::string narrow(const std::wstring& utf16);
+using win::narrow;
+using win::widen;
 
 // The program under test and the per-user folders it uses.
 std::wstring appPath();
