@@ -102,6 +102,20 @@ BOOL CALLBACK matchWindow(HWND w, LPARAM lp) {
     return FALSE;
 }
 
+struct ChildById {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchChildId(HWND w, LPARAM lp) {
+    auto* find = reinterpret_cast<ChildById*>(lp);
+    if (GetDlgCtrlID(w) == find->id) {
+        find->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 HWND App::findWindow(const wchar_t* cls, const std::wstring& title) {
@@ -130,21 +144,8 @@ HWND App::control(const std::string& name) {
         ++index;
     }
     HWND main = mainWindow();
-    struct Find {
-        int id;
-        HWND found = nullptr;
-    } f{1000 + index};
-    EnumChildWindows(
-        main,
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* find = reinterpret_cast<Find*>(lp);
-            if (GetDlgCtrlID(w) == find->id) {
-                find->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
+    ChildById f{1000 + index};
+    EnumChildWindows(main, &matchChildId, reinterpret_cast<LPARAM>(&f));
     return f.found;
 }
 

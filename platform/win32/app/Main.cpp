@@ -97,7 +97,13 @@ int run(HINSTANCE instance) {
                                *shortcuts, *power, *speech, *codePage, versionDialog,
                                userLocaleFormats(), dpi});
     window.create(form);
-    form.FormCreate();
+    try {
+        form.FormCreate();
+    } catch (const std::exception& e) {
+        // The rest of the creation is skipped; the window still comes up and can be closed.
+        showError(window.hwnd(), e.what());
+        form.Timer1.setEnabled(true);
+    }
 
     versionDialog.dialog = makeVersionDialog(VersionDialogDeps{
         instance, window.hwnd(), iniFiles->open(form.DataFolda + "Config.ini"), dpi});

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/app/StoredForm.h"
 #include "platform/win32/common/Unicode.h"
@@ -366,7 +367,22 @@ LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     if (self == nullptr || self->form_ == nullptr) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return self->handle(msg, wp, lp);
+    return self->guarded(msg, wp, lp);
+}
+
+// An error that a handler does not catch ends that handler only: it is shown in an error box
+// and the program carries on, as it never may leave a window procedure.
+LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return handle(msg, wp, lp);
+    } catch (const std::exception& e) {
+        showError(hwnd_, e.what());
+    }
+    return 0;
+}
+
+void showError(HWND owner, const std::string& text) {
+    MessageBoxW(owner, widen(text).c_str(), L"Mirokane?", MB_OK | MB_ICONERROR);
 }
 
 // Panels and the power group: they paint their own background and frame and pass the
@@ -378,7 +394,7 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
             if (self != nullptr) {
-                return self->handle(msg, wp, lp);
+                return self->guarded(msg, wp, lp);
             }
             break;
         case WM_ERASEBKGND:

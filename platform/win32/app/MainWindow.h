@@ -16,6 +16,9 @@ namespace mk::win {
 // Child-window identifiers: 1000 + the control's index in the stored form.
 inline constexpr int kFirstControlId = 1000;
 
+// Shows an error that no handler caught, in the standard error box.
+void showError(HWND owner, const std::string& text);
+
 class MainWindow : public IFormHost {
 public:
     MainWindow(HINSTANCE instance, FontCache& fonts);
@@ -43,6 +46,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK containerProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT guarded(UINT msg, WPARAM wp, LPARAM lp);
 
     void createChild(Control& c, int id);
     void applyControl(Control& c, Prop p);
