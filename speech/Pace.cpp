@@ -5,7 +5,9 @@
 
 namespace mk::speech {
 
-int clampedSpeed(int speed) { return std::clamp(speed, 50, 300); }
+int clampedSpeed(int speed) {
+    return std::clamp(speed, 50, 300);
+}
 
 int espeakWordsPerMinute(int speed) {
     return std::clamp(175 * clampedSpeed(speed) / 100, 80, 450);

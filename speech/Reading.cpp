@@ -14,12 +14,12 @@ constexpr Ones kPlainOnes{"", "いち", "に", "さん", "よん", "ご", "ろ�
 // The last digit before "じかん" and "にち" (17 → じゅうしちにち, 9 → くじかん).
 constexpr Ones kHourOnes{"", "いち", "に", "さん", "よ", "ご", "ろく", "しち", "はち", "く"};
 constexpr Ones kDayOnes{"", "いち", "に", "さん", "よん", "ご", "ろく", "しち", "はち", "く"};
-constexpr std::array<std::string_view, 10> kDigits{"ぜろ", "いち", "に", "さん", "よん",
+constexpr std::array<std::string_view, 10> kDigits{"ぜろ", "いち", "に",   "さん", "よん",
                                                    "ご",   "ろく", "なな", "はち", "きゅう"};
 // Days 0 to 10 said as a duration; 4 is never looked up here (every ...4 ends in よっか).
-constexpr std::array<std::string_view, 11> kFirstDays{
-    "ぜろにち", "いちにち", "ふつか", "みっか",   "よっか", "いつか",
-    "むいか",   "なのか",   "ようか", "ここのか", "とおか"};
+constexpr std::array<std::string_view, 11> kFirstDays{"ぜろにち", "いちにち", "ふつか", "みっか",
+                                                      "よっか",   "いつか",   "むいか", "なのか",
+                                                      "ようか",   "ここのか", "とおか"};
 
 constexpr std::uint64_t kDigitByDigitFrom = 10'000'000'000'000'000ULL;  // 10^16
 
@@ -65,9 +65,10 @@ std::string groupReading(unsigned v, const Ones& ones, bool beforeLargeUnit) {
 
 // Before ちょう a final いち, はち or じゅう closes with a small っ (いっちょう, じゅっちょう).
 void geminateBeforeCho(std::string& s) {
-    for (const auto& [tail, closed] : {std::pair<std::string_view, std::string_view>{"いち", "いっ"},
-                                       {"はち", "はっ"},
-                                       {"じゅう", "じゅっ"}}) {
+    for (const auto& [tail, closed] :
+         {std::pair<std::string_view, std::string_view>{"いち", "いっ"},
+          {"はち", "はっ"},
+          {"じゅう", "じゅっ"}}) {
         if (endsWith(s, tail)) {
             s.resize(s.size() - tail.size());
             s += closed;
@@ -176,7 +177,9 @@ std::string toHiragana(std::string_view s) {
     return out;
 }
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -190,7 +193,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;

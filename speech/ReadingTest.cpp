@@ -19,7 +19,8 @@ std::string tag(const std::string& val, const std::string& counter) {
 
 const ReadingCase kCases[] = {
     // The texts the program speaks.
-    {"daily_first", "ぴーしーきどうから、いちにちたちました。", "ぴーしーきどうから、いちにちたちました。"},
+    {"daily_first", "ぴーしーきどうから、いちにちたちました。",
+     "ぴーしーきどうから、いちにちたちました。"},
     {"daily_tag", "ぴーしーきどうから、<NUMK VAL=2 COUNTER=にち>たちました。",
      "ぴーしーきどうから、ふつかたちました。"},
     {"hourly_tag", "ぴーしーさ'ぎょうかいしから、<NUMK VAL=3 COUNTER=じかん>たちました。",

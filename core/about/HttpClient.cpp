@@ -6,7 +6,9 @@ namespace mk {
 
 namespace {
 
-bool isRedirect(int status) { return status / 100 == 3 && status != 304; }
+bool isRedirect(int status) {
+    return status / 100 == 3 && status != 304;
+}
 
 // "http://host:port" of an absolute address, and the position where its path begins.
 std::size_t pathStart(const std::string& url) {
@@ -41,7 +43,8 @@ std::string removeDotSegments(const std::string& path) {
     bool trailingSlash = false;
     while (i <= path.size()) {
         const auto next = path.find('/', i);
-        const std::string seg = path.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        const std::string seg =
+            path.substr(i, next == std::string::npos ? std::string::npos : next - i);
         trailingSlash = false;
         if (seg == "..") {
             if (!out.empty()) {
@@ -76,7 +79,8 @@ std::string resolveUrl(const std::string& base, const std::string& reference) {
     }
     const auto schemeEnd = base.find("://");
     if (reference.rfind("//", 0) == 0) {
-        return schemeEnd == std::string::npos ? reference : base.substr(0, schemeEnd + 1) + reference;
+        return schemeEnd == std::string::npos ? reference
+                                              : base.substr(0, schemeEnd + 1) + reference;
     }
     const std::size_t start = pathStart(base);
     const std::string origin = base.substr(0, start);

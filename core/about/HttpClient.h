@@ -23,8 +23,8 @@ class HttpClient {
 public:
     // dest: the redirect's target (absolute); numRedirect: redirect answers so far in this
     // request; handled arrives preset to HandleRedirects; method: the request's method.
-    using RedirectEvent =
-        std::function<void(std::string& dest, int& numRedirect, bool& handled, std::string& method)>;
+    using RedirectEvent = std::function<void(std::string& dest, int& numRedirect, bool& handled,
+                                             std::string& method)>;
 
     explicit HttpClient(IHttpHead& http) : http_(http) {}
 

@@ -76,7 +76,8 @@ TEST_F(ClientFixture, ARefusedRedirectFailsWithItsStatus) {
 
 TEST_F(ClientFixture, TheRedirectReachingTheLimitEndsTheRequestWithoutError) {
     for (int i = 0; i < 20; ++i) {
-        web.redirect(std::string("http://s/").append(std::to_string(i)), 302, std::string("/").append(std::to_string(i + 1)));
+        web.redirect(std::string("http://s/").append(std::to_string(i)), 302,
+                     std::string("/").append(std::to_string(i + 1)));
     }
     EXPECT_FALSE(client.Head("http://s/0"));
     EXPECT_EQ(web.requests.size(), 15u);

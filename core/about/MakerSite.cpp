@@ -44,9 +44,8 @@ std::string makerSiteUrl(const std::optional<std::string>& configured) {
         return DefaultMakerSiteUrl;
     }
     const bool hasHost = url.size() > hostStart && url[hostStart] != '/';
-    const bool hasBlank = std::any_of(url.begin(), url.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ';
-    });
+    const bool hasBlank = std::any_of(url.begin(), url.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) <= ' '; });
     if (!hasHost || hasBlank) {
         return DefaultMakerSiteUrl;
     }

@@ -11,7 +11,9 @@ namespace {
 constexpr const char* VersionCaption = "Ver 1.22 ";
 constexpr const char* CopyrightCaption = "(C) 2026 Tessolbu ";
 
-FontSpec tahoma(int height, bool bold, Color color) { return {"Tahoma", height, bold, color}; }
+FontSpec tahoma(int height, bool bold, Color color) {
+    return {"Tahoma", height, bold, color};
+}
 
 }  // namespace
 
@@ -37,8 +39,8 @@ void VersionForm::buildStoredForm() {
     auto place = [&](Control& c, Rect design, FontSpec font) {
         font.height = scaled(font.height);
         c.setFont(font);
-        c.setBounds({scaled(design.left), scaled(design.top), scaled(design.width),
-                     scaled(design.height)});
+        c.setBounds(
+            {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
         if (auto* label = dynamic_cast<Label*>(&c)) {
             label->adjustSize();
         }
@@ -51,10 +53,10 @@ void VersionForm::buildStoredForm() {
         return label;
     };
 
-    BevelLabel1 = bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ",
-                        tahoma(-27, true, colors::Green));
-    BevelLabel2 = bevel("BevelLabel2", {282, 60, 121, 33}, VersionCaption,
-                        tahoma(-27, true, colors::Red));
+    BevelLabel1 =
+        bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ", tahoma(-27, true, colors::Green));
+    BevelLabel2 =
+        bevel("BevelLabel2", {282, 60, 121, 33}, VersionCaption, tahoma(-27, true, colors::Red));
 
     Image1 = std::make_unique<Image>("Image1", nullptr, Rect{}, LogoResource);
     place(*Image1, {24, 55, 65, 66}, Window.font);
@@ -62,8 +64,8 @@ void VersionForm::buildStoredForm() {
     BevelLabel3 = bevel("BevelLabel3", {145, 140, 272, 25}, CopyrightCaption,
                         tahoma(-21, true, colors::Yellow));
 
-    LblURL = std::make_unique<Label>("LblURL", nullptr, Rect{}, d_.siteUrl, &d_.metrics, true,
-                                     false);
+    LblURL =
+        std::make_unique<Label>("LblURL", nullptr, Rect{}, d_.siteUrl, &d_.metrics, true, false);
     place(*LblURL, {153, 170, 250, 16}, tahoma(-13, false, colors::White));
 
     LblCheckUpdate = std::make_unique<Label>("LblCheckUpdate", nullptr, Rect{},
@@ -76,7 +78,9 @@ void VersionForm::buildStoredForm() {
     place(*BtnDownLoad, {314, 99, 97, 40}, tahoma(-12, false, colors::WindowText));
 }
 
-void VersionForm::FormCreate() { BtnDownLoad->setCaption(version_texts::DownloadButton); }
+void VersionForm::FormCreate() {
+    BtnDownLoad->setCaption(version_texts::DownloadButton);
+}
 
 void VersionForm::FormShow() {
     BtnDownLoad->setVisible(false);
@@ -132,11 +136,17 @@ void VersionForm::IdHTTP1Redirect(std::string& dest, int&, bool& handled, std::s
     }
 }
 
-void VersionForm::LblURLClick() { d_.shell.open(DialogOwner::VersionWindow, LblURL->caption()); }
+void VersionForm::LblURLClick() {
+    d_.shell.open(DialogOwner::VersionWindow, LblURL->caption());
+}
 
-void VersionForm::LblURLMouseEnter() { LblURL->setFontColor(colors::Red); }
+void VersionForm::LblURLMouseEnter() {
+    LblURL->setFontColor(colors::Red);
+}
 
-void VersionForm::LblURLMouseLeave() { LblURL->setFontColor(colors::White); }
+void VersionForm::LblURLMouseLeave() {
+    LblURL->setFontColor(colors::White);
+}
 
 void VersionForm::BtnDownLoadClick() {
     d_.shell.open(DialogOwner::VersionWindow, LblURL->caption() + version_texts::DownloadPage);

@@ -41,7 +41,7 @@ TEST(MakerSiteUrl, AcceptsOnlyWebAddresses) {
 
 TEST(VersionDigits, RemovesVerBlanksAndPoints) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ver 1.22 ", "122"}, {"1.22", "122"}, {"Ver 2 ", "2"},
+        {"Ver 1.22 ", "122"},      {"1.22", "122"},         {"Ver 2 ", "2"},
         {"\tVer1.2.3\r\n", "123"}, {"ver 1.22", "ver 122"}, {"", ""},
     };
     for (const auto& [caption, digits] : cases) {
@@ -98,7 +98,12 @@ TEST(ProbeUrl, AnswerTable) {
     const std::string elsewhere = "http://127.0.0.1:8000/files/K.zip";
     const Case cases[] = {
         {"200", {{Archive, ok(200)}}, true, Archive},
-        {"204 after 301 and 302", {{Archive, to(301, "/old")}, {"http://127.0.0.1:8000/old", to(302, elsewhere)}, {elsewhere, ok(204)}}, true, elsewhere},
+        {"204 after 301 and 302",
+         {{Archive, to(301, "/old")},
+          {"http://127.0.0.1:8000/old", to(302, elsewhere)},
+          {elsewhere, ok(204)}},
+         true,
+         elsewhere},
         {"404", {{Archive, ok(404)}}, false, ""},
         {"403", {{Archive, ok(403)}}, false, ""},
         {"500", {{Archive, ok(500)}}, false, ""},
@@ -107,7 +112,10 @@ TEST(ProbeUrl, AnswerTable) {
         {"302 to 404.htm", {{Archive, to(302, "/404.htm")}}, false, ""},
         {"301 without target", {{Archive, ok(301)}}, false, ""},
         {"302 without target", {{Archive, ok(302)}}, true, Archive},
-        {"302 to a silent address", {{Archive, to(302, "http://silent/K.zip")}}, true, "http://silent/K.zip"},
+        {"302 to a silent address",
+         {{Archive, to(302, "http://silent/K.zip")}},
+         true,
+         "http://silent/K.zip"},
         {"301 to a silent address", {{Archive, to(301, "http://silent/K.zip")}}, false, ""},
         {"no answer", {}, false, ""},
     };
@@ -126,7 +134,8 @@ TEST(ProbeUrl, ARedirectChainReachingFifteenCountsAsFound) {
     Dialog d;
     d.form.IdHTTP1.HandleRedirects = true;
     for (int i = 0; i < 15; ++i) {
-        d.web.redirect(std::string("http://s/").append(std::to_string(i)), 301, std::string("/").append(std::to_string(i + 1)));
+        d.web.redirect(std::string("http://s/").append(std::to_string(i)), 301,
+                       std::string("/").append(std::to_string(i + 1)));
     }
     std::string url = "http://s/0";
     EXPECT_TRUE(d.form.ProbeUrl(url));
@@ -236,7 +245,8 @@ TEST(VersionFormClicks, OpenTheSiteAndTheDownloadPage) {
     d.form.LblURL->click();
     EXPECT_EQ(d.host.closeCalls, 0);
     d.form.BtnDownLoad->click();
-    EXPECT_EQ(d.shell.opened, (std::vector<std::string>{Site, std::string(Site) + "page007.html#lcn003"}));
+    EXPECT_EQ(d.shell.opened,
+              (std::vector<std::string>{Site, std::string(Site) + "page007.html#lcn003"}));
     EXPECT_EQ(d.shell.owners,
               (std::vector<DialogOwner>{DialogOwner::VersionWindow, DialogOwner::VersionWindow}));
     EXPECT_EQ(d.host.closeCalls, 1);

@@ -65,7 +65,7 @@ public:
     virtual ~IFolders() = default;
     virtual std::string executablePath() = 0;
     virtual std::vector<std::string> commandLineArguments() = 0;  // without the program itself
-    virtual std::string documentsFolder() = 0;                     // empty when unknown
+    virtual std::string documentsFolder() = 0;                    // empty when unknown
     virtual void createFolders(const std::string& path) = 0;      // with missing parents
     virtual char pathDelimiter() = 0;
 };

@@ -26,8 +26,8 @@ void MainForm::buildStoredForm() {
         std::unique_ptr<Control> c;
         switch (s.kind) {
             case ControlKind::Label:
-                c = std::make_unique<Label>(s.name, parent, r, s.caption, &p_.metrics,
-                                            s.autoSize, s.wordWrap);
+                c = std::make_unique<Label>(s.name, parent, r, s.caption, &p_.metrics, s.autoSize,
+                                            s.wordWrap);
                 break;
             case ControlKind::Button:
                 c = std::make_unique<Button>(s.name, parent, r, s.caption);
@@ -138,8 +138,8 @@ void MainForm::bindHandlers() {
     BtnClose->onClick = [this] { BtnCloseClick(); };
     BtnStartUp->onClick = [this] { BtnStartUpClick(); };
     BtnExpand->onClick = [this] { BtnExpandClick(); };
-    for (Button* b : {BtnReboot.get(), BtnShutDown.get(), BtnLogOff.get(), BtnSleep.get(),
-                      BtnKyushi.get()}) {
+    for (Button* b :
+         {BtnReboot.get(), BtnShutDown.get(), BtnLogOff.get(), BtnSleep.get(), BtnKyushi.get()}) {
         b->onClick = [this, b] { BtnRebootClick(*b); };
     }
     Timer1.onTimer = [this] { Timer1Timer(); };
@@ -231,7 +231,9 @@ void MainForm::FormDestroy() {
     }
 }
 
-void MainForm::HideTaskbarButton() { p_.taskbar.deleteTab(); }
+void MainForm::HideTaskbarButton() {
+    p_.taskbar.deleteTab();
+}
 
 void MainForm::TrayIcon1Click() {
     p_.host.show();
@@ -253,14 +255,24 @@ void MainForm::BtnExpandClick() {
     }
 }
 
-void MainForm::BtnMinimizeClick() { Window.setWindowState(WindowState::Minimized); }
+void MainForm::BtnMinimizeClick() {
+    Window.setWindowState(WindowState::Minimized);
+}
 
-void MainForm::BtnCloseClick() { p_.host.close(); }
+void MainForm::BtnCloseClick() {
+    p_.host.close();
+}
 
-void MainForm::MenuEndClick() { p_.host.close(); }
+void MainForm::MenuEndClick() {
+    p_.host.close();
+}
 
-void MainForm::MenuHelpClick() { p_.shell.open(DialogOwner::MainWindow, Folda + "ReadMe.txt"); }
+void MainForm::MenuHelpClick() {
+    p_.shell.open(DialogOwner::MainWindow, Folda + "ReadMe.txt");
+}
 
-void MainForm::MenuVersionClick() { p_.versionDialog.showModal(); }
+void MainForm::MenuVersionClick() {
+    p_.versionDialog.showModal();
+}
 
 }  // namespace mk

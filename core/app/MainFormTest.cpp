@@ -59,9 +59,9 @@ TEST(PopupMenu, WithoutSettingsShowsTheStoredMarks) {
     }
     EXPECT_EQ(form->MenuMsgHour[3]->caption(), "3時間ごと(&3)");
     EXPECT_TRUE(form->MenuMsgBox->checked());
-    for (MenuItem* m : {form->MenuShowHourMsg, form->MenuShowRunedMsg, form->MenuBalloonHint,
-                        form->MenuVoice, form->MenuNoShowDialogOnPower,
-                        form->MenuNoShowInfoWindowOnResume}) {
+    for (MenuItem* m :
+         {form->MenuShowHourMsg, form->MenuShowRunedMsg, form->MenuBalloonHint, form->MenuVoice,
+          form->MenuNoShowDialogOnPower, form->MenuNoShowInfoWindowOnResume}) {
         EXPECT_FALSE(m->checked()) << m->name();
     }
     // The three notification styles are independent check marks, not radio items.
@@ -73,11 +73,11 @@ TEST(PopupMenu, WithoutSettingsShowsTheStoredMarks) {
     for (const auto& item : form->PopupMenu1.items()) {
         names.push_back(item->name());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "MenuShowHourMsg", "MenuMsgHourInterval", "MenuShowRunedMsg",
-                         "MenuMsgShowStyle", "MenuNoShowDialogOnPower",
-                         "MenuNoShowInfoWindowOnResume", "N1", "MenuShowMainForm", "N3",
-                         "MenuHelp", "MenuVersion", "N2", "MenuEnd"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "MenuShowHourMsg", "MenuMsgHourInterval", "MenuShowRunedMsg", "MenuMsgShowStyle",
+                  "MenuNoShowDialogOnPower", "MenuNoShowInfoWindowOnResume", "N1",
+                  "MenuShowMainForm", "N3", "MenuHelp", "MenuVersion", "N2", "MenuEnd"}));
 }
 
 TEST(PopupMenu, CheckingAnIntervalUnchecksTheOthers) {

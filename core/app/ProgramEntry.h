@@ -16,6 +16,8 @@ enum class GuardWait { Acquired, Abandoned, TimedOut, Failed };
 
 // Only a copy that finds the mutex held by another living copy is refused; an abandoned mutex
 // or a failed wait lets this copy start normally.
-constexpr bool refuseSecondCopy(GuardWait w) { return w == GuardWait::TimedOut; }
+constexpr bool refuseSecondCopy(GuardWait w) {
+    return w == GuardWait::TimedOut;
+}
 
 }  // namespace mk

@@ -53,17 +53,17 @@ const std::vector<StoredControl>& mainFormControls() {
         t.push_back(label("Label1", "", 8, 8, 441, 49, "起動中...", kGothic19, false, true));
         t.push_back(button("BtnMinimize", "", 279, 275, 75, 25, "非表示", kTahoma11, false, 0));
         t.push_back(button("BtnClose", "", 360, 275, 75, 25, "終了", kTahoma11, false, 1));
-        t.push_back(button("BtnStartUp", "", 144, 275, 129, 25, "スタートアップに登録",
-                           kTahoma11, false, 2));
+        t.push_back(button("BtnStartUp", "", 144, 275, 129, 25, "スタートアップに登録", kTahoma11,
+                           false, 2));
         StoredControl panel =
             stored(ControlKind::Panel, "Panel1", "", -2, 130, 456, 141, "", kTahoma11);
         panel.visible = false;
         panel.tabOrder = 3;
         t.push_back(panel);
-        t.push_back(label("LblWorkTime", "Panel1", 8, 0, 116, 19, "実稼働時間:", kGothic19,
+        t.push_back(
+            label("LblWorkTime", "Panel1", 8, 0, 116, 19, "実稼働時間:", kGothic19, true, false));
+        t.push_back(label("LblSystemStartTime", "Panel1", 8, 25, 106, 19, "PC起動時刻", kGothic19,
                           true, false));
-        t.push_back(label("LblSystemStartTime", "Panel1", 8, 25, 106, 19, "PC起動時刻",
-                          kGothic19, true, false));
         t.push_back(label("LblAfterInstallTime", "Panel1", 8, 50, 308, 19,
                           "最初のWindowsインストールから", kGothic19Lime, true, false));
         t.push_back(label("LblInstallTime", "Panel1", 8, 98, 319, 19,
@@ -79,16 +79,16 @@ const std::vector<StoredControl>& mainFormControls() {
         group.tabOrder = 5;
         group.ownColors = true;
         t.push_back(group);
-        t.push_back(button("BtnReboot", "GroupBoxPower", 90, 24, 62, 25, "再起動", kTahoma13,
-                           true, 0));
+        t.push_back(
+            button("BtnReboot", "GroupBoxPower", 90, 24, 62, 25, "再起動", kTahoma13, true, 0));
         t.push_back(button("BtnShutDown", "GroupBoxPower", 3, 24, 86, 25, "シャットダウン",
                            kTahoma13, true, 1));
-        t.push_back(button("BtnLogOff", "GroupBoxPower", 155, 24, 62, 25, "ログオフ", kTahoma13,
-                           true, 2));
-        t.push_back(button("BtnSleep", "GroupBoxPower", 220, 24, 69, 25, "スリープ", kTahoma13,
-                           true, 3));
-        t.push_back(button("BtnKyushi", "GroupBoxPower", 290, 24, 72, 25, "休止状態", kTahoma13,
-                           true, 4));
+        t.push_back(
+            button("BtnLogOff", "GroupBoxPower", 155, 24, 62, 25, "ログオフ", kTahoma13, true, 2));
+        t.push_back(
+            button("BtnSleep", "GroupBoxPower", 220, 24, 69, 25, "スリープ", kTahoma13, true, 3));
+        t.push_back(
+            button("BtnKyushi", "GroupBoxPower", 290, 24, 72, 25, "休止状態", kTahoma13, true, 4));
         return t;
     }();
     return table;
@@ -101,20 +101,18 @@ const std::vector<StoredMenuItem>& mainFormMenu() {
          false, 0, cmd::ShowHourMsg},
         {"MenuMsgHourInterval", "通知の間隔(&I)", false, 1, false, false, false, 0, 0},
         {"MenuMsgHour0", "1時間ごと(&1)", true, 1, true, false, true, 1, cmd::MsgHour1},
-        {"MenuShowRunedMsg", "PC起動から1日経過ごとに通知する(&M)", false, 1, false, true, false,
-         0, cmd::ShowRunedMsg},
+        {"MenuShowRunedMsg", "PC起動から1日経過ごとに通知する(&M)", false, 1, false, true, false, 0,
+         cmd::ShowRunedMsg},
         {"MenuMsgShowStyle", "通知方法(&S)", false, 1, false, false, false, 0, 0},
         {"MenuMsgBox", "メッセージボックス(&M)", true, 2, false, true, true, 0, cmd::MsgBox},
-        {"MenuBalloonHint", "バルーンヒント(&B)", true, 2, false, true, false, 0,
-         cmd::BalloonHint},
+        {"MenuBalloonHint", "バルーンヒント(&B)", true, 2, false, true, false, 0, cmd::BalloonHint},
         {"MenuVoice", "音声(&V)", true, 2, false, true, false, 0, cmd::Voice},
-        {"MenuNoShowDialogOnPower", "電源操作で確認ダイアログを出さない(&D)", false, 1, false,
-         true, false, 0, cmd::NoShowDialogOnPower},
-        {"MenuNoShowInfoWindowOnResume", "スリープ/休止状態から復帰後に情報画面を表示しない",
-         false, 1, false, false, false, 0, cmd::NoShowInfoWindowOnResume},
+        {"MenuNoShowDialogOnPower", "電源操作で確認ダイアログを出さない(&D)", false, 1, false, true,
+         false, 0, cmd::NoShowDialogOnPower},
+        {"MenuNoShowInfoWindowOnResume", "スリープ/休止状態から復帰後に情報画面を表示しない", false,
+         1, false, false, false, 0, cmd::NoShowInfoWindowOnResume},
         {"N1", "-", false, 1, false, false, false, 0, 0},
-        {"MenuShowMainForm", "情報表示(&S)", false, 1, false, false, false, 0,
-         cmd::ShowMainForm},
+        {"MenuShowMainForm", "情報表示(&S)", false, 1, false, false, false, 0, cmd::ShowMainForm},
         {"N3", "-", false, 1, false, false, false, 0, 0},
         {"MenuHelp", "ヘルプ(&R)", false, 1, false, false, false, 0, cmd::Help},
         {"MenuVersion", "バージョン情報(&V)", false, 1, false, false, false, 0, cmd::Version},

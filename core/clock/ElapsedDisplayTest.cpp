@@ -131,8 +131,8 @@ TEST_F(ElapsedDisplayTest, LaysOutThePanelAndTheButtonsBelowIt) {
     EXPECT_EQ(form->BtnClose->top(), 273);            // panel top 129 + 134 + 10
     EXPECT_EQ(form->BtnMinimize->top(), 273);
     EXPECT_EQ(form->BtnStartUp->top(), 273);
-    EXPECT_EQ(form->Window.clientHeight(), 308);      // 273 + 25 + 10
-    EXPECT_EQ(form->Window.clientWidth(), 459);       // the close button's right edge 454 + 5
+    EXPECT_EQ(form->Window.clientHeight(), 308);  // 273 + 25 + 10
+    EXPECT_EQ(form->Window.clientWidth(), 459);   // the close button's right edge 454 + 5
 
     // A panel reaching past the close button sets the width: its width, not its right edge.
     form->BtnClose->setLeft(100);

@@ -36,7 +36,6 @@ std::string trayHintText(const std::string& runningText, const std::string& work
 std::string startUpWaitHint(std::int64_t minutesLeft);
 
 inline constexpr const char* kUnknownInstallAgeText = "Windowsインストール(アップデート)から?";
-inline constexpr const char* kUnknownInstallDateText =
-    "Windowsインストール(アップデート)日時: ?";
+inline constexpr const char* kUnknownInstallDateText = "Windowsインストール(アップデート)日時: ?";
 
 }  // namespace mk

@@ -12,7 +12,9 @@ DateTime provisionalBootTime(DateTime now, std::uint64_t uptimeMs) {
     return addMilliseconds(now, -static_cast<std::int64_t>(uptimeMs));
 }
 
-std::uint32_t installDateAccessMask(bool wow64) { return wow64 ? 0x20119u : 0x20019u; }
+std::uint32_t installDateAccessMask(bool wow64) {
+    return wow64 ? 0x20119u : 0x20019u;
+}
 
 DateTime installTimeFrom(const InstallDateRead& read, IClock& clock) {
     if (read.status != InstallDateRead::Status::Found) {

@@ -8,7 +8,9 @@ namespace {
 using testing::FakePlatform;
 using Status = InstallDateRead::Status;
 
-DateTime at(int h, int m, int s, int ms = 0) { return encodeDateTime({2021, 4, 22, h, m, s, ms}); }
+DateTime at(int h, int m, int s, int ms = 0) {
+    return encodeDateTime({2021, 4, 22, h, m, s, ms});
+}
 
 // The fake clock reads 2021-04-22 09:05:03 with one hour of uptime: the boot was at 08:05:03.
 class DetermineStartTimesTest : public ::testing::Test {
@@ -52,9 +54,13 @@ TEST_F(DetermineStartTimesTest, InstallDateIsSecondsSince1970UtcShownInLocalTime
     } const cases[] = {
         {"0 in Japan", {Status::Found, 0}, 540, {1970, 1, 1, 9, 0, 0, 0}},
         {"0 in New York", {Status::Found, 0}, -300, {1969, 12, 31, 19, 0, 0, 0}},
-        {"1,618,000,000 in Japan", {Status::Found, 1'618'000'000}, 540,
+        {"1,618,000,000 in Japan",
+         {Status::Found, 1'618'000'000},
+         540,
          {2021, 4, 10, 5, 26, 40, 0}},
-        {"1,618,000,000 in New York", {Status::Found, 1'618'000'000}, -300,
+        {"1,618,000,000 in New York",
+         {Status::Found, 1'618'000'000},
+         -300,
          {2021, 4, 9, 15, 26, 40, 0}},
         {"2,147,483,647", {Status::Found, 2'147'483'647}, 540, {2038, 1, 19, 12, 14, 7, 0}},
         {"2^31 read as negative", {Status::Found, INT32_MIN}, 540, {1901, 12, 14, 5, 45, 52, 0}},
@@ -223,20 +229,19 @@ TEST_F(DetermineStartTimesTest, AFailingWmiSourceIsReportedOnceAndTheWindowStill
         DateTime lastLogOn;
     } const cases[] = {
         {"event log query fails", SourceError{"無効なクラスです"}, std::nullopt,
-         "20210422083000.000000+540", "20210422082000.000000+540", "無効なクラスです",
-         at(8, 20, 0), at(8, 20, 0)},
+         "20210422083000.000000+540", "20210422082000.000000+540", "無効なクラスです", at(8, 20, 0),
+         at(8, 20, 0)},
         {"session query fails", std::nullopt, SourceError{"アクセスが拒否されました。"},
-         "20210422083000.000000+540", "20210422084000.000000+540",
-         "アクセスが拒否されました。", at(8, 30, 0), 0},
+         "20210422083000.000000+540", "20210422084000.000000+540", "アクセスが拒否されました。",
+         at(8, 30, 0), 0},
         {"both fail", SourceError{"RPC サーバーを利用できません。"},
          SourceError{"RPC サーバーを利用できません。"}, "20210422083000.000000+540",
          "20210422084000.000000+540", "RPC サーバーを利用できません。", at(8, 5, 3), 0},
         {"resume time does not convert", std::nullopt, std::nullopt, "2021-04-22 08:30",
          "20210422082000.000000+540", "WMIの日時を変換できません: \"2021-04-22 08:30\"",
          at(8, 20, 0), at(8, 20, 0)},
-        {"log-on time does not convert", std::nullopt, std::nullopt,
-         "20210422083000.000000+540", "bad", "WMIの日時を変換できません: \"bad\"",
-         at(8, 30, 0), 0},
+        {"log-on time does not convert", std::nullopt, std::nullopt, "20210422083000.000000+540",
+         "bad", "WMIの日時を変換できません: \"bad\"", at(8, 30, 0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,9 @@ std::optional<int> digitsAt(std::string_view text, std::size_t pos, std::size_t 
     return value;
 }
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -51,8 +53,8 @@ std::optional<DateTime> WmiDateToDateTime(std::string_view cim, IClock& clock) {
         (sign != '+' && sign != '-')) {
         return std::nullopt;
     }
-    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 59) {
+    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 ||
+        *minute > 59 || *second > 59) {
         return std::nullopt;
     }
     int milliseconds = *fraction;
@@ -63,8 +65,7 @@ std::optional<DateTime> WmiDateToDateTime(std::string_view cim, IClock& clock) {
         milliseconds /= 10;
     }
     const std::int64_t wallMs = (daysFromCivil(*year, *month, *day) - kUnixEpochDays) * kMsPerDay +
-                                ((*hour * 60LL + *minute) * 60LL + *second) * 1000LL +
-                                milliseconds;
+                                ((*hour * 60LL + *minute) * 60LL + *second) * 1000LL + milliseconds;
     const std::int64_t offsetMs = (sign == '-' ? -1LL : 1LL) * *offset * 60'000LL;
     return clock.localFromUnixMilliseconds(wallMs - offsetMs);
 }
@@ -76,15 +77,15 @@ std::string wmiDateErrorText(std::string_view cim) {
 std::string wmiQueryOperand(DateTime searchStart, int utcOffsetMinutes) {
     const DateTimeParts p = decodeDateTime(searchStart);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d%02d%02d%02d%02d%02d.0%c%03d", p.year, p.month,
-                  p.day, p.hour, p.minute, p.second, utcOffsetMinutes < 0 ? '-' : '+',
+    std::snprintf(buffer, sizeof buffer, "%d%02d%02d%02d%02d%02d.0%c%03d", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second, utcOffsetMinutes < 0 ? '-' : '+',
                   std::abs(utcOffsetMinutes));
     return buffer;
 }
 
 std::string resumeEventQuery(const std::string& operand) {
-    return "select * from Win32_NTLogEvent Where Logfile='System' And TimeGenerated > '" +
-           operand + "'";
+    return "select * from Win32_NTLogEvent Where Logfile='System' And TimeGenerated > '" + operand +
+           "'";
 }
 
 }  // namespace mk

@@ -14,8 +14,7 @@ std::string digits(int value, int width) {
 
 }  // namespace
 
-std::string formatDateTime(DateTime value, std::string_view pattern,
-                           const LocaleFormats& locale) {
+std::string formatDateTime(DateTime value, std::string_view pattern, const LocaleFormats& locale) {
     const DateTimeParts p = decodeDateTime(value);
     std::string out;
     std::size_t i = 0;

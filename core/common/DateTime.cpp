@@ -43,8 +43,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 DateTime encodeDateTime(const DateTimeParts& p) {
     const std::int64_t ms = daysFromCivil(p.year, p.month, p.day) * kMsPerDay +
-                            ((p.hour * 60LL + p.minute) * 60LL + p.second) * 1000LL +
-                            p.millisecond;
+                            ((p.hour * 60LL + p.minute) * 60LL + p.second) * 1000LL + p.millisecond;
     return fromMilliseconds(ms);
 }
 

@@ -15,10 +15,9 @@ TEST(DateTime, EncodesKnownDays) {
 }
 
 TEST(DateTime, DecodeRoundTripsToTheMillisecond) {
-    for (const DateTimeParts p : {DateTimeParts{2021, 4, 22, 9, 5, 3, 250},
-                                  DateTimeParts{2000, 2, 29, 23, 59, 59, 999},
-                                  DateTimeParts{2038, 1, 19, 3, 14, 7, 0},
-                                  DateTimeParts{1901, 12, 14, 5, 45, 52, 1}}) {
+    for (const DateTimeParts p :
+         {DateTimeParts{2021, 4, 22, 9, 5, 3, 250}, DateTimeParts{2000, 2, 29, 23, 59, 59, 999},
+          DateTimeParts{2038, 1, 19, 3, 14, 7, 0}, DateTimeParts{1901, 12, 14, 5, 45, 52, 1}}) {
         EXPECT_EQ(decodeDateTime(encodeDateTime(p)), p);
     }
 }

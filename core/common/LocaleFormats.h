@@ -18,6 +18,8 @@ struct LocaleFormats {
 };
 
 // The Japanese locale's settings, the program's home.
-inline LocaleFormats japaneseLocale() { return LocaleFormats{}; }
+inline LocaleFormats japaneseLocale() {
+    return LocaleFormats{};
+}
 
 }  // namespace mk

@@ -22,6 +22,8 @@ inline constexpr Color BtnFace = 0xFF00000F;     // system colour 15
 inline constexpr Color GrayText = 0xFF000011;    // system colour 17
 }  // namespace colors
 
-inline constexpr bool isSystemColor(Color c) { return (c & 0xFF000000u) == 0xFF000000u; }
+inline constexpr bool isSystemColor(Color c) {
+    return (c & 0xFF000000u) == 0xFF000000u;
+}
 
 }  // namespace mk

@@ -95,7 +95,9 @@ void Label::adjustSize() {
     setBounds({left(), top(), s.width, s.height});
 }
 
-void Label::captionOrFontChanged() { adjustSize(); }
+void Label::captionOrFontChanged() {
+    adjustSize();
+}
 
 void Form::changed(Prop p) {
     if (observer_) {

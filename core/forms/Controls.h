@@ -146,7 +146,8 @@ public:
 class Image : public Control {
 public:
     Image(std::string name, Control* parent, Rect bounds, std::string resource)
-        : Control(ControlKind::Image, std::move(name), parent, bounds), resource_(std::move(resource)) {}
+        : Control(ControlKind::Image, std::move(name), parent, bounds),
+          resource_(std::move(resource)) {}
     const std::string& resource() const { return resource_; }
     bool proportional = true;
     bool transparent = true;

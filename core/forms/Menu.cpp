@@ -6,8 +6,7 @@ void MenuItem::setChecked(bool c) {
     checked_ = c;
     if (c && radioItem && parent_ != nullptr) {
         for (const auto& sibling : parent_->items_) {
-            if (sibling.get() != this && sibling->radioItem &&
-                sibling->groupIndex == groupIndex) {
+            if (sibling.get() != this && sibling->radioItem && sibling->groupIndex == groupIndex) {
                 sibling->checked_ = false;
             }
         }
@@ -63,6 +62,8 @@ void TrayIcon::setVisible(bool v) {
     changed(Event::Visible);
 }
 
-void TrayIcon::showBalloonHint() { changed(Event::Balloon); }
+void TrayIcon::showBalloonHint() {
+    changed(Event::Balloon);
+}
 
 }  // namespace mk

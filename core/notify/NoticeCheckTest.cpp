@@ -19,10 +19,18 @@ TEST(DueNoticeSlot, GivesOnlyCountsBeyondTheFlagsOnTheInterval) {
         std::size_t length;
         std::optional<std::size_t> slot;
     } cases[] = {
-        {0, 1, 0, std::nullopt},  {1, 1, 0, 1},           {5, 1, 0, 5},
-        {5, 1, 5, std::nullopt},  {6, 1, 5, 6},           {5, 3, 0, std::nullopt},
-        {6, 3, 0, 2},             {2, 3, 0, std::nullopt}, {6, 2, 5, std::nullopt},
-        {12, 2, 5, 6},            {7, 1, 1, 7},           {4, 0, 0, std::nullopt},
+        {0, 1, 0, std::nullopt},
+        {1, 1, 0, 1},
+        {5, 1, 0, 5},
+        {5, 1, 5, std::nullopt},
+        {6, 1, 5, 6},
+        {5, 3, 0, std::nullopt},
+        {6, 3, 0, 2},
+        {2, 3, 0, std::nullopt},
+        {6, 2, 5, std::nullopt},
+        {12, 2, 5, 6},
+        {7, 1, 1, 7},
+        {4, 0, 0, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dueNoticeSlot(c.count, c.interval, c.length), c.slot)
@@ -83,7 +91,9 @@ TEST(HourlyNotice, FollowsTheIntervalAndItsChanges) {
           {6 * kHour, 0, {"PC作業開始から6時間経ちました。"}}}},
         {"interval 3, started at 5 h",
          3,
-         {{5 * kHour, 0, {}}, {6 * kHour - 1, 0, {}}, {6 * kHour, 0, {"PC作業開始から6時間経ちました。"}}}},
+         {{5 * kHour, 0, {}},
+          {6 * kHour - 1, 0, {}},
+          {6 * kHour, 0, {"PC作業開始から6時間経ちました。"}}}},
         {"fewer hours than the interval", 2, {{0, 0, {}}, {kHour, 0, {}}, {2 * kHour - 1, 0, {}}}},
         {"1 to 2 after the 5-hour notice",
          1,

@@ -41,8 +41,10 @@ TEST(ShowNotice, SpeaksTheFixedTextsInTheAnsiCodePage) {
     } cases[] = {
         {NoticeKind::Daily, 1, "ぴーしーきどうから、いちにちたちました。"},
         {NoticeKind::Daily, 2, "ぴーしーきどうから、<NUMK VAL=2 COUNTER=にち>たちました。"},
-        {NoticeKind::Hourly, 3, "ぴーしーさ'ぎょうかいしから、<NUMK VAL=3 COUNTER=じかん>たちました。"},
-        {NoticeKind::Hourly, 1, "ぴーしーさ'ぎょうかいしから、<NUMK VAL=1 COUNTER=じかん>たちました。"},
+        {NoticeKind::Hourly, 3,
+         "ぴーしーさ'ぎょうかいしから、<NUMK VAL=3 COUNTER=じかん>たちました。"},
+        {NoticeKind::Hourly, 1,
+         "ぴーしーさ'ぎょうかいしから、<NUMK VAL=1 COUNTER=じかん>たちました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speech);
@@ -112,15 +114,35 @@ TEST(ShowNotice, VoiceFailuresAndWhichStylesFollow) {
         bool played;
     };
     const Case cases[] = {
-        {"library missing", false, all, 7, 0,
-         {"message:" + kNoVoiceData, "box:notice", "balloon"}, false},
-        {"only Create exported", true, {"AquesTalkDa_Create"}, 7, 0,
-         {"message:" + kNoVoiceData, "box:notice", "balloon"}, false},
-        {"Release missing", true, {"AquesTalkDa_Create", "AquesTalkDa_Play"}, 7, 0,
-         {"message:" + kNoVoiceData, "box:notice", "balloon"}, false},
+        {"library missing",
+         false,
+         all,
+         7,
+         0,
+         {"message:" + kNoVoiceData, "box:notice", "balloon"},
+         false},
+        {"only Create exported",
+         true,
+         {"AquesTalkDa_Create"},
+         7,
+         0,
+         {"message:" + kNoVoiceData, "box:notice", "balloon"},
+         false},
+        {"Release missing",
+         true,
+         {"AquesTalkDa_Create", "AquesTalkDa_Play"},
+         7,
+         0,
+         {"message:" + kNoVoiceData, "box:notice", "balloon"},
+         false},
         {"no instance", true, all, 0, 0, {"message:" + kSpeakingFailed}, false},
-        {"speaking refused", true, all, 7, 1,
-         {"message:" + kSpeakingFailed, "box:notice", "balloon"}, true},
+        {"speaking refused",
+         true,
+         all,
+         7,
+         1,
+         {"message:" + kSpeakingFailed, "box:notice", "balloon"},
+         true},
         {"spoken", true, all, 7, 0, boxAndBalloon, true},
     };
     for (const Case& c : cases) {
@@ -161,9 +183,9 @@ TEST(ShowNotice, RetriesTheLibraryAndTheInstanceOnLaterNotices) {
     noInstance.fp.speech.createResult = 9;
     noInstance.form->ShowNotice("b", NoticeKind::Hourly, 2);
     noInstance.form->ShowNotice("c", NoticeKind::Hourly, 3);
-    EXPECT_EQ(std::count(noInstance.fp.speech.calls.begin(), noInstance.fp.speech.calls.end(),
-                         "create"),
-              2);
+    EXPECT_EQ(
+        std::count(noInstance.fp.speech.calls.begin(), noInstance.fp.speech.calls.end(), "create"),
+        2);
     EXPECT_EQ(std::count(noInstance.fp.speech.calls.begin(), noInstance.fp.speech.calls.end(),
                          "load:C:\\Apps\\Mirokane\\f1\\AquesTalkDa.dll"),
               1);

@@ -14,7 +14,9 @@ std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interv
     return slot;
 }
 
-std::string dailyNoticeText(int days) { return "PC起動から" + std::to_string(days) + "日経ちました。"; }
+std::string dailyNoticeText(int days) {
+    return "PC起動から" + std::to_string(days) + "日経ちました。";
+}
 
 std::string hourlyNoticeText(int hours) {
     return "PC作業開始から" + std::to_string(hours) + "時間経ちました。";

@@ -9,8 +9,8 @@ constexpr const char* kNoVoiceData = "声のデータが存在しないためし
 }  // namespace
 
 bool MainForm::LoadVoiceEngine() {
-    if (AquesTalk_DLLHandle != 0 && AquesTalkDa_Create != nullptr &&
-        AquesTalkDa_Play != nullptr && AquesTalkDa_Release != nullptr) {
+    if (AquesTalk_DLLHandle != 0 && AquesTalkDa_Create != nullptr && AquesTalkDa_Play != nullptr &&
+        AquesTalkDa_Release != nullptr) {
         return true;
     }
     if (AquesTalk_DLLHandle == 0) {

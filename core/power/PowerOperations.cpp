@@ -63,9 +63,13 @@ std::string powerVerb(const PowerOperation& op, const std::string& caption) {
     return op.request == PowerRequest::SystemPowerState ? caption + "に" : caption;
 }
 
-std::string powerQuestion(const std::string& verb) { return "PCを" + verb + "しますか?"; }
+std::string powerQuestion(const std::string& verb) {
+    return "PCを" + verb + "しますか?";
+}
 
-std::string powerFailure(const std::string& verb) { return verb + "できません。"; }
+std::string powerFailure(const std::string& verb) {
+    return verb + "できません。";
+}
 
 void MainForm::BtnRebootClick(Button& sender) {
     const PowerOperation* op = findPowerOperation(sender.name());

@@ -21,7 +21,9 @@ struct Fields {
     enum class Half { None, Am, Pm } half = Half::None;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 void skipSpaces(std::string_view& text) {
     while (!text.empty() && isSpace(text.front())) {
@@ -222,8 +224,7 @@ std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleForm
         }
         skipSpaces(text);
         Fields time;
-        if (!scanPattern(text, locale.longTime, locale, time) || !text.empty() ||
-            time.hour < 0) {
+        if (!scanPattern(text, locale.longTime, locale, time) || !text.empty() || time.hour < 0) {
             return std::nullopt;
         }
         f.hour = time.hour;

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) {
@@ -27,7 +29,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -41,7 +45,9 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool fitsOnOneLine(std::string_view s) { return s.find_first_of("\r\n") == s.npos; }
+bool fitsOnOneLine(std::string_view s) {
+    return s.find_first_of("\r\n") == s.npos;
+}
 
 // UTF-8 paths on every system.
 fs::path toPath(const std::string& utf8) {
@@ -117,8 +123,7 @@ const IniDocument::Section* IniDocument::findSection(std::string_view name) cons
     return const_cast<IniDocument*>(this)->findSection(name);
 }
 
-std::optional<std::string> IniDocument::get(std::string_view section,
-                                            std::string_view key) const {
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
     const Section* s = findSection(section);
     if (s == nullptr) {
         return std::nullopt;
@@ -127,8 +132,7 @@ std::optional<std::string> IniDocument::get(std::string_view section,
         if (l.entry && sameName(l.key, key)) {
             std::string_view v = l.value;
             // A value in matching quotes is read without them, as the system's reader does.
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') &&
-                v.back() == v.front()) {
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
                 v = v.substr(1, v.size() - 2);
             }
             return std::string(v);

@@ -35,8 +35,7 @@ bool IniValues::writeBool(const std::string& section, const std::string& key, bo
     return store_.writeString(section, key, iniBoolText(value));
 }
 
-bool IniValues::writeDateTime(const std::string& section, const std::string& key,
-                              DateTime value) {
+bool IniValues::writeDateTime(const std::string& section, const std::string& key, DateTime value) {
     return store_.writeString(section, key, iniDateTimeText(value, locale_));
 }
 

@@ -44,13 +44,17 @@ void MainForm::MenuShowRunedMsgClick() {
     saveSwitch(*this, "ShowRunedMsg", "Value", *MenuShowRunedMsg);
 }
 
-void MainForm::MenuMsgBoxClick() { saveSwitch(*this, "MsgShowStyle", "MsgBox", *MenuMsgBox); }
+void MainForm::MenuMsgBoxClick() {
+    saveSwitch(*this, "MsgShowStyle", "MsgBox", *MenuMsgBox);
+}
 
 void MainForm::MenuBalloonHintClick() {
     saveSwitch(*this, "MsgShowStyle", "BalloonHint", *MenuBalloonHint);
 }
 
-void MainForm::MenuVoiceClick() { saveSwitch(*this, "MsgShowStyle", "Voice", *MenuVoice); }
+void MainForm::MenuVoiceClick() {
+    saveSwitch(*this, "MsgShowStyle", "Voice", *MenuVoice);
+}
 
 void MainForm::MenuNoShowDialogOnPowerClick() {
     saveSwitch(*this, "NoShowDialogOnPower", "Value", *MenuNoShowDialogOnPower);

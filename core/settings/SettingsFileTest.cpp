@@ -112,7 +112,7 @@ TEST(LoadSettings, KeepsTheWorkStartOnlyWithinOneCalendarYear) {
         const char* stored;
         bool kept;
     } cases[] = {
-        {"2021/01/01 0:00:01", true},  {"2020/01/01", true},  {"2022/12/31 23:59:59", true},
+        {"2021/01/01 0:00:01", true},   {"2020/01/01", true},  {"2022/12/31 23:59:59", true},
         {"2019/12/31 23:59:59", false}, {"2023/01/01", false}, {"1899/12/30", true},
     };
     for (const auto& c : cases) {

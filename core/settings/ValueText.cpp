@@ -69,9 +69,13 @@ std::optional<std::int32_t> parseIniInteger(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::string iniIntegerText(std::int32_t value) { return std::to_string(value); }
+std::string iniIntegerText(std::int32_t value) {
+    return std::to_string(value);
+}
 
-std::string iniBoolText(bool value) { return value ? "1" : "0"; }
+std::string iniBoolText(bool value) {
+    return value ? "1" : "0";
+}
 
 std::string iniDateTimeText(DateTime value, const LocaleFormats& locale) {
     const DateTimeParts p = decodeDateTime(value);

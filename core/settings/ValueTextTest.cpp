@@ -65,10 +65,9 @@ LocaleFormats germanLocale() {
 }
 
 TEST(IniDateTime, ReadsBackWhatTheSameLocaleWrote) {
-    const DateTime values[] = {0, encodeDateTime({2021, 4, 22, 9, 5, 3, 0}),
-                               encodeDateTime({2024, 2, 29, 23, 59, 59, 0}),
-                               encodeDateTime({2020, 1, 1, 12, 0, 0, 0}),
-                               encodeDateTime({2020, 1, 1, 0, 0, 1, 0})};
+    const DateTime values[] = {
+        0, encodeDateTime({2021, 4, 22, 9, 5, 3, 0}), encodeDateTime({2024, 2, 29, 23, 59, 59, 0}),
+        encodeDateTime({2020, 1, 1, 12, 0, 0, 0}), encodeDateTime({2020, 1, 1, 0, 0, 1, 0})};
     const LocaleFormats locales[] = {japaneseLocale(), usLocale(), germanLocale()};
     for (const LocaleFormats& locale : locales) {
         for (DateTime v : values) {

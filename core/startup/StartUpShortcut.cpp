@@ -32,8 +32,7 @@ bool isStartUpLaunch(const std::string& linkPath, const std::vector<std::string>
     return !linkPath.empty() && !arguments.empty() && arguments.front() == startup::kArgument;
 }
 
-void MainForm::CreateShortCut(const std::string& target, const std::string& name,
-                              int folderId) {
+void MainForm::CreateShortCut(const std::string& target, const std::string& name, int folderId) {
     CreateShortCutOk = false;
     const std::optional<std::string> folder = p_.shortcuts.specialFolder(folderId);
     if (!folder) {

@@ -46,15 +46,30 @@ TEST(StartUpDetection, FindsTheProgramsShortcutInTheStartupFolder) {
          {},
          kStartup + "m.lnk",
          false},
-        {"a copy elsewhere does not match", {link("copy.lnk", "D:\\Copy\\Mirokane.exe")}, {"/S"},
-         "", false},
-        {"the first of two matches", {link("b.lnk", kExe), link("a.lnk", kExe)}, {"/S"},
-         kStartup + "b.lnk", true},
-        {"found without the start-up argument", {link("m.lnk", kExe, "")}, {}, kStartup + "m.lnk",
+        {"a copy elsewhere does not match",
+         {link("copy.lnk", "D:\\Copy\\Mirokane.exe")},
+         {"/S"},
+         "",
          false},
-        {"lower-case /s is no start-up launch", {link("m.lnk", kExe)}, {"/s"}, kStartup + "m.lnk",
+        {"the first of two matches",
+         {link("b.lnk", kExe), link("a.lnk", kExe)},
+         {"/S"},
+         kStartup + "b.lnk",
+         true},
+        {"found without the start-up argument",
+         {link("m.lnk", kExe, "")},
+         {},
+         kStartup + "m.lnk",
          false},
-        {"/S only as the first argument", {link("m.lnk", kExe)}, {"-x", "/S"}, kStartup + "m.lnk",
+        {"lower-case /s is no start-up launch",
+         {link("m.lnk", kExe)},
+         {"/s"},
+         kStartup + "m.lnk",
+         false},
+        {"/S only as the first argument",
+         {link("m.lnk", kExe)},
+         {"-x", "/S"},
+         kStartup + "m.lnk",
          false},
         {"a file elsewhere is not looked at",
          {FakeFile{"C:\\Users\\user\\Desktop\\m.lnk", LinkInfo{kExe, "", "/S"}}},
@@ -165,9 +180,8 @@ TEST(StartUpButton, DeletesTheFoundShortcutAndRegistersAgain) {
     ASSERT_EQ(fp.shortcuts.files.size(), 1u);
     EXPECT_EQ(fp.shortcuts.files[0].link->arguments, "/S");
 
-    EXPECT_EQ(fp.dialogs.messages,
-              (std::vector<std::string>{"スタートアップから削除しました。",
-                                        "スタートアップに登録しました。"}));
+    EXPECT_EQ(fp.dialogs.messages, (std::vector<std::string>{"スタートアップから削除しました。",
+                                                             "スタートアップに登録しました。"}));
 }
 
 TEST(StartUpButton, FailuresKeepTheCaption) {

@@ -60,8 +60,8 @@ public:
 
 class FakeLogonSessionSource : public ILogonSessionSource {
 public:
-    std::optional<SourceError> query(const std::string& wql,
-                                     const std::function<bool(const std::string&)>& visit) override {
+    std::optional<SourceError> query(
+        const std::string& wql, const std::function<bool(const std::string&)>& visit) override {
         queries.push_back(wql);
         for (const std::string& s : startTimes) {
             if (!visit(s)) {

@@ -37,10 +37,10 @@ struct FakePlatform {
     FakeIniStore& ini() { return iniFiles.store; }
 
     MainPlatform platform() {
-        return MainPlatform{clock,         metrics,       host,      dialogs,  taskbar,
-                            shell,         folders,       os,        installDate,
-                            resumeEvents,  logonSessions, iniFiles,  shortcuts, power,
-                            speech,        codePage,      versionDialog, locale, dpi};
+        return MainPlatform{clock,         metrics,       host,      dialogs,     taskbar,
+                            shell,         folders,       os,        installDate, resumeEvents,
+                            logonSessions, iniFiles,      shortcuts, power,       speech,
+                            codePage,      versionDialog, locale,    dpi};
     }
 
     // A main window built on these fakes, not yet created (FormCreate not run).

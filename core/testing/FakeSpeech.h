@@ -29,8 +29,8 @@ public:
                           std::uintptr_t hWnd, std::uint32_t msg, std::uint32_t dwUser) override {
         calls.push_back("play");
         played.push_back(koe);
-        lastArgs = {hMe, static_cast<std::uint32_t>(iSpeed), static_cast<std::uint32_t>(hWnd),
-                    msg, dwUser};
+        lastArgs = {hMe, static_cast<std::uint32_t>(iSpeed), static_cast<std::uint32_t>(hWnd), msg,
+                    dwUser};
         return playResult;
     }
     void callRelease(void*, std::uint32_t hMe) override {
@@ -38,8 +38,7 @@ public:
     }
 
     bool loadable = true;
-    std::set<std::string> exported{"AquesTalkDa_Create", "AquesTalkDa_Play",
-                                   "AquesTalkDa_Release"};
+    std::set<std::string> exported{"AquesTalkDa_Create", "AquesTalkDa_Play", "AquesTalkDa_Release"};
     std::uint32_t createResult = 7;
     std::int32_t playResult = 0;
     std::vector<std::string> calls;

@@ -39,7 +39,7 @@ public:
 };
 struct VersionDialogDeps {
     HINSTANCE instance;
-    HWND owner;        // the main window
+    HWND owner;           // the main window
     IIniStore& settings;  // Config.ini, for the optional site-address override
     int dpi;
 };

@@ -41,8 +41,7 @@ protected:
 #ifndef MK_SOX
         GTEST_SKIP() << "sox is not installed";
 #endif
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mk-speech-" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("mk-speech-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {

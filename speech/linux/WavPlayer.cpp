@@ -42,7 +42,9 @@ int anonymousFileWith(const std::string& bytes) {
 
 }  // namespace
 
-WavPlayer::~WavPlayer() { stop(); }
+WavPlayer::~WavPlayer() {
+    stop();
+}
 
 void WavPlayer::stop() {
     if (child_ > 0) {

@@ -38,8 +38,8 @@ ComPtr<ISpObjectToken> japaneseVoiceToken() {
 
 // A voice speaking Japanese, or the reason there is none.
 int makeJapaneseVoice(ComPtr<ISpVoice>& voice) {
-    if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
-                                voice.putVoid()))) {
+    if (FAILED(
+            CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, voice.putVoid()))) {
         return kNoEngine;
     }
     const ComPtr<ISpObjectToken> token = japaneseVoiceToken();
@@ -76,8 +76,8 @@ int SapiVoice::speak(const std::wstring& reading, int speed) {
         return result;
     }
     voice_->SetRate(sapiRate(speed));
-    const HRESULT hr = voice_->Speak(reading.c_str(),
-                                     SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, nullptr);
+    const HRESULT hr =
+        voice_->Speak(reading.c_str(), SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, nullptr);
     return SUCCEEDED(hr) ? kOk : kSpeakFailed;
 }
 

@@ -25,7 +25,9 @@ std::wstring documentsFolder() {
     return path;
 }
 
-std::wstring configPath() { return documentsFolder() + L"\\Tessolbu\\KadriloData\\Config.ini"; }
+std::wstring configPath() {
+    return documentsFolder() + L"\\Tessolbu\\KadriloData\\Config.ini";
+}
 
 std::wstring startupFolder() {
     wchar_t path[MAX_PATH] = {};
@@ -51,10 +53,13 @@ App::~App() {
     CloseHandle(process_.hProcess);
 }
 
-bool App::running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+bool App::running() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
 
 std::optional<DWORD> App::waitExit(std::chrono::milliseconds limit) {
-    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) !=
+        WAIT_OBJECT_0) {
         return std::nullopt;
     }
     DWORD code = 0;
@@ -186,9 +191,13 @@ std::string messageBoxText(HWND box) {
     return text != nullptr ? windowText(text) : std::string();
 }
 
-void pressButton(HWND box, int id) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+void pressButton(HWND box, int id) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
 
-void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+void click(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
 
 void sendMenuCommand(HWND main, int command) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
@@ -198,7 +207,9 @@ void sendPowerBroadcast(HWND main, unsigned code) {
     SendMessageW(main, WM_POWERBROADCAST, code, 0);
 }
 
-std::chrono::milliseconds uptime() { return std::chrono::milliseconds(GetTickCount64()); }
+std::chrono::milliseconds uptime() {
+    return std::chrono::milliseconds(GetTickCount64());
+}
 
 std::string localDisplayTime(long long unixSeconds) {
     const ULONGLONG ticks = (static_cast<ULONGLONG>(unixSeconds) + 11644473600ULL) * 10000000ULL;
@@ -230,6 +241,8 @@ void writeConfig(const std::string& section, const std::string& key, const std::
                                configPath().c_str());
 }
 
-void removeConfig() { DeleteFileW(configPath().c_str()); }
+void removeConfig() {
+    DeleteFileW(configPath().c_str());
+}
 
 }  // namespace mk::it

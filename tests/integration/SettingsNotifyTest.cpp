@@ -81,7 +81,9 @@ TEST_F(Settings, EndWritesTheClockValuesAndARestartInTheSameBootKeepsTheSleepTot
 
 // The hourly reminder needs a work time of at least one hour; under Wine the boot time is the
 // host's, so the host must have been up that long.
-bool hostUpAnHour() { return uptime() > 61min; }
+bool hostUpAnHour() {
+    return uptime() > 61min;
+}
 
 void enableHourlyReminder(bool voice) {
     writeConfig("ShowHourMsg", "Value", "1");
@@ -104,8 +106,8 @@ TEST_F(Settings, AnHourlyReminderDueAtStartShowsItsBoxOnce) {
     pressButton(box, IDOK);
     ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
     // Given once: no second box follows on the next ticks.
-    EXPECT_FALSE(waitFor([&] { return app.findWindow(L"#32770", L"Mirokane?") != nullptr; },
-                         1500ms));
+    EXPECT_FALSE(
+        waitFor([&] { return app.findWindow(L"#32770", L"Mirokane?") != nullptr; }, 1500ms));
 }
 
 TEST_F(Settings, VoiceWithoutTheSpeechLibraryCostsOnlyTheVoice) {

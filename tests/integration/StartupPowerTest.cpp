@@ -122,10 +122,8 @@ TEST_F(StartupPower, EachPowerButtonAsksFirstAndNoChangesNothing) {
     HWND main = operable(app);
     ASSERT_NE(main, nullptr);
     const std::pair<const char*, const char*> buttons[] = {
-        {"BtnShutDown", "PCをシャットダウンしますか?"},
-        {"BtnReboot", "PCを再起動しますか?"},
-        {"BtnLogOff", "PCをログオフしますか?"},
-        {"BtnSleep", "PCをスリープにしますか?"},
+        {"BtnShutDown", "PCをシャットダウンしますか?"}, {"BtnReboot", "PCを再起動しますか?"},
+        {"BtnLogOff", "PCをログオフしますか?"},         {"BtnSleep", "PCをスリープにしますか?"},
         {"BtnKyushi", "PCを休止状態にしますか?"},
     };
     HWND label = app.control("Label1");

@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
 
     mk::testing::FakePlatform fp;
     auto form = fp.createForm();
-    form->Timer1.tick();      // the first tick determines the start times
-    form->BtnExpandClick();   // the panel shown: every label and the whole layout each tick
+    form->Timer1.tick();     // the first tick determines the start times
+    form->BtnExpandClick();  // the panel shown: every label and the whole layout each tick
     form->MenuShowHourMsg->setChecked(true);
     form->MenuShowRunedMsg->setChecked(true);
 
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     const double us = std::chrono::duration<double, std::micro>(elapsed).count();
-    std::printf("ticks: %ld\nmicroseconds per tick: %.3f\n", ticks, us / static_cast<double>(ticks));
+    std::printf("ticks: %ld\nmicroseconds per tick: %.3f\n", ticks,
+                us / static_cast<double>(ticks));
     std::printf("notices given: %zu\n", fp.dialogs.boxes.size());
     return 0;
 }

@@ -96,10 +96,10 @@ void fuzzPatterns(std::string_view text) {
     }
     const std::string_view rest = text.substr(cut + 1);
     const std::size_t cut2 = rest.find('\n');
-    const LocaleFormats l{"-", ".", std::string(text.substr(0, cut)),
-                          std::string(rest.substr(0, cut2)), "am", "pm"};
-    const auto value = parseIniDateTime(rest.substr(cut2 == rest.npos ? rest.size() : cut2),
-                                        l, 2021);
+    const LocaleFormats l{
+        "-", ".", std::string(text.substr(0, cut)), std::string(rest.substr(0, cut2)), "am", "pm"};
+    const auto value =
+        parseIniDateTime(rest.substr(cut2 == rest.npos ? rest.size() : cut2), l, 2021);
     if (value) {
         (void)iniDateTimeText(*value, l);
     }

@@ -46,7 +46,8 @@ public:
           shell_([this](DialogOwner) { return hwnd_; }),
           http_(makeWinHttpHead()),
           background_(CreateSolidBrush(kBackground)) {
-        const std::string site = makerSiteUrl(deps.settings.readString(MakerSiteSection, MakerSiteKey));
+        const std::string site =
+            makerSiteUrl(deps.settings.readString(MakerSiteSection, MakerSiteKey));
         form_ = std::make_unique<VersionForm>(
             VersionFormDeps{*http_, shell_, metrics_, *this, deps.dpi, site});
         createWindow();
@@ -156,8 +157,8 @@ private:
         const int h = r.bottom - r.top;
         const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
         const int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-        hwnd_ = CreateWindowExW(exStyle, kDialogClass, widen(window.caption()).c_str(), style, x,
-                                y, w, h, owner_, nullptr, instance_, this);
+        hwnd_ = CreateWindowExW(exStyle, kDialogClass, widen(window.caption()).c_str(), style, x, y,
+                                w, h, owner_, nullptr, instance_, this);
         if (hwnd_ == nullptr) {
             return;
         }
@@ -194,10 +195,9 @@ private:
                 break;
         }
         const Rect& b = c.bounds();
-        HWND view = CreateWindowExW(0, cls, widen(c.caption()).c_str(), style, b.left, b.top,
-                                    b.width, b.height, hwnd_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                    nullptr);
+        HWND view = CreateWindowExW(
+            0, cls, widen(c.caption()).c_str(), style, b.left, b.top, b.width, b.height, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
         SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), FALSE);
         controls_[view] = &c;
         views_[&c] = view;
@@ -328,7 +328,8 @@ private:
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_NCCREATE) {
-            auto* self = static_cast<VersionDialog*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+            auto* self =
+                static_cast<VersionDialog*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
             self->hwnd_ = hwnd;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
@@ -347,9 +348,8 @@ private:
             case WM_MOUSEMOVE:
                 if (!self->hovering_) {
                     self->hovering_ = true;
-                    TRACKMOUSEEVENT track{.cbSize = sizeof(TRACKMOUSEEVENT),
-                                          .dwFlags = TME_LEAVE,
-                                          .hwndTrack = view};
+                    TRACKMOUSEEVENT track{
+                        .cbSize = sizeof(TRACKMOUSEEVENT), .dwFlags = TME_LEAVE, .hwndTrack = view};
                     TrackMouseEvent(&track);
                     self->form_->LblURLMouseEnter();
                 }

@@ -53,9 +53,8 @@ BOOL CALLBACK listChild(HWND child, LPARAM) {
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, g_dialog, reinterpret_cast<POINT*>(&r), 2);
     std::printf("%d\t%s\t%s\t%ld,%ld %ldx%ld\t%s\n", GetDlgCtrlID(child),
-                mk::win::narrow(cls).c_str(), IsWindowVisible(child) ? "visible" : "hidden",
-                r.left, r.top, r.right - r.left, r.bottom - r.top,
-                mk::win::narrow(text).c_str());
+                mk::win::narrow(cls).c_str(), IsWindowVisible(child) ? "visible" : "hidden", r.left,
+                r.top, r.right - r.left, r.bottom - r.top, mk::win::narrow(text).c_str());
     return TRUE;
 }
 
@@ -91,8 +90,8 @@ int main(int argc, char** argv) {
                          .hInstance = instance,
                          .lpszClassName = L"VersionDialogDemoOwner"};
     RegisterClassExW(&wc);
-    HWND owner = CreateWindowExW(0, wc.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200,
-                                 100, nullptr, nullptr, instance, nullptr);
+    HWND owner = CreateWindowExW(0, wc.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, instance, nullptr);
 
     MemoryIni ini;
     ini.values[std::string(MakerSiteSection) + "/" + MakerSiteKey] = argv[1];

@@ -95,7 +95,8 @@ TEST(WinHttpHead, SendsAHeadRequestWithTheClientsHeaders) {
 
 TEST(WinHttpHead, ARedirectComesBackWithItsTargetUnfollowed) {
     OneShotServer server(
-        "HTTP/1.1 302 Found\r\nLocation: /404.htm\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        "HTTP/1.1 302 Found\r\nLocation: /404.htm\r\nContent-Length: 0\r\nConnection: "
+        "close\r\n\r\n");
     auto http = makeWinHttpHead(3000);
     const HeadAnswer answer = http->head(server.url("/Kadrilo122.zip"));
     EXPECT_TRUE(answer.answered) << answer.error;
@@ -104,7 +105,8 @@ TEST(WinHttpHead, ARedirectComesBackWithItsTargetUnfollowed) {
 }
 
 TEST(WinHttpHead, AnErrorStatusIsAnAnswer) {
-    OneShotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    OneShotServer server(
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     auto http = makeWinHttpHead(3000);
     const HeadAnswer answer = http->head(server.url("/missing"));
     EXPECT_TRUE(answer.answered);
@@ -129,8 +131,7 @@ unsigned short closedPort() {
 
 TEST(WinHttpHead, NoServerIsNoAnswer) {
     auto http = makeWinHttpHead(3000);
-    const HeadAnswer answer =
-        http->head("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+    const HeadAnswer answer = http->head("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
     EXPECT_FALSE(answer.answered);
     EXPECT_FALSE(answer.error.empty());
     EXPECT_FALSE(http->head("not an address").answered);

@@ -83,7 +83,8 @@ void Taskbar::deleteTab() {
 std::string Folders::executablePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     while (true) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n < buffer.size()) {
             buffer.resize(n);
             return narrow(buffer);

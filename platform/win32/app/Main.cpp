@@ -93,9 +93,9 @@ int run(HINSTANCE instance) {
     const int dpi = screenDpi();
 
     MainForm form(MainPlatform{*clock, metrics, window, dialogs, taskbar, shell, folders, *os,
-                               *installDate, *resumeEvents, *logonSessions, *iniFiles,
-                               *shortcuts, *power, *speech, *codePage, versionDialog,
-                               userLocaleFormats(), dpi});
+                               *installDate, *resumeEvents, *logonSessions, *iniFiles, *shortcuts,
+                               *power, *speech, *codePage, versionDialog, userLocaleFormats(),
+                               dpi});
     window.create(form);
     try {
         form.FormCreate();
@@ -122,4 +122,6 @@ int run(HINSTANCE instance) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return run(instance); }
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    return run(instance);
+}

@@ -67,9 +67,9 @@ MainWindow::~MainWindow() {
 void MainWindow::create(MainForm& form) {
     form_ = &form;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-    hwnd_ = CreateWindowExW(0, kMainClass, widen(form.Window.caption()).c_str(), style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance_,
-                            this);
+    hwnd_ =
+        CreateWindowExW(0, kMainClass, widen(form.Window.caption()).c_str(), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance_, this);
     icon_.reset(static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXICON),
                                               GetSystemMetrics(SM_CYICON), 0)));
@@ -110,8 +110,8 @@ void MainWindow::createChild(Control& c, int id) {
         }
         case ControlKind::Button:
             cls = L"BUTTON";
-            style |= BS_PUSHBUTTON | WS_TABSTOP |
-                     (static_cast<Button&>(c).wordWrap ? BS_MULTILINE : 0);
+            style |=
+                BS_PUSHBUTTON | WS_TABSTOP | (static_cast<Button&>(c).wordWrap ? BS_MULTILINE : 0);
             break;
         case ControlKind::Panel:
         case ControlKind::GroupBox:
@@ -121,9 +121,9 @@ void MainWindow::createChild(Control& c, int id) {
         default:
             break;
     }
-    HWND child = CreateWindowExW(0, cls, text.c_str(), style, c.left(), c.top(), c.width(),
-                                 c.height(), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 instance_, nullptr);
+    HWND child = CreateWindowExW(
+        0, cls, text.c_str(), style, c.left(), c.top(), c.width(), c.height(), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     windows_[&c] = child;
     controls_[child] = &c;
@@ -258,14 +258,14 @@ void appendItems(HMENU menu, const MenuItem& parent) {
             continue;
         }
         std::wstring text = widen(item->caption());
-        MENUITEMINFOW info{.cbSize = sizeof(MENUITEMINFOW),
-                           .fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING,
-                           .fType = static_cast<UINT>(MFT_STRING |
-                                                      (item->radioItem ? MFT_RADIOCHECK : 0)),
-                           .fState = static_cast<UINT>((item->checked() ? MFS_CHECKED : 0) |
-                                                       (item->enabled ? 0 : MFS_DISABLED)),
-                           .wID = static_cast<UINT>(item->command()),
-                           .dwTypeData = text.data()};
+        MENUITEMINFOW info{
+            .cbSize = sizeof(MENUITEMINFOW),
+            .fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING,
+            .fType = static_cast<UINT>(MFT_STRING | (item->radioItem ? MFT_RADIOCHECK : 0)),
+            .fState = static_cast<UINT>((item->checked() ? MFS_CHECKED : 0) |
+                                        (item->enabled ? 0 : MFS_DISABLED)),
+            .wID = static_cast<UINT>(item->command()),
+            .dwTypeData = text.data()};
         if (!item->items().empty()) {
             HMENU sub = CreatePopupMenu();
             appendItems(sub, *item);
@@ -288,8 +288,8 @@ void MainWindow::showPopupMenu() {
     POINT pt{};
     GetCursorPos(&pt);
     SetForegroundWindow(hwnd_);
-    const int chosen = static_cast<int>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                       pt.x, pt.y, 0, hwnd_, nullptr));
+    const int chosen = static_cast<int>(
+        TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr));
     PostMessageW(hwnd_, WM_NULL, 0, 0);
     if (chosen != 0) {
         chooseCommand(chosen);
@@ -333,9 +333,13 @@ void MainWindow::show() {
     BringWindowToTop(hwnd_);
 }
 
-void MainWindow::setForeground() { SetForegroundWindow(hwnd_); }
+void MainWindow::setForeground() {
+    SetForegroundWindow(hwnd_);
+}
 
-void MainWindow::close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+void MainWindow::close() {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
 
 TextSize MainWindow::outerSize() {
     RECT r{};
@@ -542,8 +546,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(hwnd_, kTimerId);
             form_->FormDestroy();
             if (trayAdded_) {
-                NOTIFYICONDATAW nid{.cbSize = sizeof(NOTIFYICONDATAW), .hWnd = hwnd_,
-                                    .uID = kTrayId};
+                NOTIFYICONDATAW nid{
+                    .cbSize = sizeof(NOTIFYICONDATAW), .hWnd = hwnd_, .uID = kTrayId};
                 Shell_NotifyIconW(NIM_DELETE, &nid);
                 trayAdded_ = false;
             }

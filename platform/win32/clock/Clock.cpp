@@ -10,8 +10,8 @@ namespace {
 constexpr std::int64_t kFileTimeToUnixMs = 11'644'473'600'000LL;
 
 DateTime fromSystemTime(const SYSTEMTIME& st) {
-    return encodeDateTime({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
-                           st.wMilliseconds});
+    return encodeDateTime(
+        {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds});
 }
 
 class WinClock : public IClock {
@@ -66,6 +66,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IClock> makeClock() { return std::make_unique<WinClock>(); }
+std::unique_ptr<IClock> makeClock() {
+    return std::make_unique<WinClock>();
+}
 
 }  // namespace mk::win

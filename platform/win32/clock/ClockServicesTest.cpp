@@ -10,8 +10,8 @@ namespace {
 std::int64_t unixMillisecondsNow() {
     FILETIME ft{};
     GetSystemTimeAsFileTime(&ft);
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
-                                ft.dwLowDateTime;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return static_cast<std::int64_t>(ticks / 10'000) - 11'644'473'600'000LL;
 }
 

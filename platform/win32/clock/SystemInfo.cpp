@@ -62,8 +62,8 @@ public:
     InstallDateRead read(std::uint32_t accessMask) override {
         using Status = InstallDateRead::Status;
         HKEY raw = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
-                          0, accessMask, &raw) != ERROR_SUCCESS) {
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                          accessMask, &raw) != ERROR_SUCCESS) {
             return {Status::KeyMissing, 0};
         }
         const UniqueKey key(raw);
@@ -85,7 +85,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IOsInfo> makeOsInfo() { return std::make_unique<WinOsInfo>(); }
+std::unique_ptr<IOsInfo> makeOsInfo() {
+    return std::make_unique<WinOsInfo>();
+}
 
 std::unique_ptr<IInstallDateSource> makeInstallDateSource() {
     return std::make_unique<RegistryInstallDate>();

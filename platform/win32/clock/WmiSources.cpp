@@ -69,16 +69,15 @@ SourceError wmiError(HRESULT hr) {
             LoadLibraryExW(L"wmiutils.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
         wchar_t* buffer = nullptr;
         const DWORD n =
-            wmiutils ? FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                          FORMAT_MESSAGE_FROM_HMODULE |
+            wmiutils ? FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
                                           FORMAT_MESSAGE_IGNORE_INSERTS,
                                       wmiutils.get(), static_cast<DWORD>(hr), 0,
                                       reinterpret_cast<wchar_t*>(&buffer), 0, nullptr)
                      : 0;
         std::wstring text = n ? std::wstring(buffer, n) : std::wstring();
         LocalFree(buffer);
-        while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' ||
-                                 text.back() == L' ')) {
+        while (!text.empty() &&
+               (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
             text.pop_back();
         }
         if (!text.empty()) {
@@ -91,8 +90,8 @@ SourceError wmiError(HRESULT hr) {
 // Both the services and the enumerator are proxies that need the caller's identity for the
 // event-log provider.
 void allowImpersonation(IUnknown* proxy) {
-    CoSetProxyBlanket(proxy, RPC_C_AUTHN_DEFAULT, RPC_C_AUTHZ_NONE, nullptr,
-                      RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    CoSetProxyBlanket(proxy, RPC_C_AUTHN_DEFAULT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                      RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
 }
 
 using ObjectVisitor = std::function<std::optional<SourceError>(IWbemClassObject&, bool& more)>;
@@ -152,20 +151,20 @@ class WmiResumeEventSource : public IResumeEventSource {
 public:
     std::optional<SourceError> query(
         const std::string& wql, const std::function<bool(const ResumeRecord&)>& visit) override {
-        return runQuery(wql, WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY,
-                        [&](IWbemClassObject& object, bool& more) -> std::optional<SourceError> {
-                            Variant code, source, time;
-                            for (auto [name, value] :
-                                 {std::pair{L"EventCode", &code}, std::pair{L"SourceName", &source},
-                                  std::pair{L"TimeGenerated", &time}}) {
-                                if (auto error = readProperty(object, name, *value)) {
-                                    return error;
-                                }
-                            }
-                            more = visit(ResumeRecord{code.asInteger(), source.asText(),
-                                                      time.asText()});
-                            return std::nullopt;
-                        });
+        return runQuery(
+            wql, WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY,
+            [&](IWbemClassObject& object, bool& more) -> std::optional<SourceError> {
+                Variant code, source, time;
+                for (auto [name, value] :
+                     {std::pair{L"EventCode", &code}, std::pair{L"SourceName", &source},
+                      std::pair{L"TimeGenerated", &time}}) {
+                    if (auto error = readProperty(object, name, *value)) {
+                        return error;
+                    }
+                }
+                more = visit(ResumeRecord{code.asInteger(), source.asText(), time.asText()});
+                return std::nullopt;
+            });
     }
 };
 

@@ -8,8 +8,8 @@ std::wstring widen(const std::string& utf8) {
     if (utf8.empty()) {
         return {};
     }
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
     return out;
@@ -27,6 +27,8 @@ std::string narrow(const std::wstring& utf16) {
     return out;
 }
 
-std::string narrow(const wchar_t* utf16) { return utf16 ? narrow(std::wstring(utf16)) : ""; }
+std::string narrow(const wchar_t* utf16) {
+    return utf16 ? narrow(std::wstring(utf16)) : "";
+}
 
 }  // namespace mk::win

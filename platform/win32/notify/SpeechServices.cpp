@@ -29,9 +29,7 @@ public:
     void* lookup(std::uintptr_t module, const char* name) override {
         return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(module), name));
     }
-    void unload(std::uintptr_t module) override {
-        FreeLibrary(reinterpret_cast<HMODULE>(module));
-    }
+    void unload(std::uintptr_t module) override { FreeLibrary(reinterpret_cast<HMODULE>(module)); }
     std::uint32_t callCreate(void* entry) override { return entryAs<CreateEntry>(entry)(); }
     std::int32_t callPlay(void* entry, std::uint32_t hMe, const std::string& koe,
                           std::int32_t iSpeed, std::uintptr_t hWnd, std::uint32_t msg,
@@ -39,9 +37,7 @@ public:
         return entryAs<PlayEntry>(entry)(hMe, koe.c_str(), iSpeed, reinterpret_cast<HWND>(hWnd),
                                          msg, dwUser);
     }
-    void callRelease(void* entry, std::uint32_t hMe) override {
-        entryAs<ReleaseEntry>(entry)(hMe);
-    }
+    void callRelease(void* entry, std::uint32_t hMe) override { entryAs<ReleaseEntry>(entry)(hMe); }
 };
 
 class WinCodePage : public ICodePage {
@@ -52,8 +48,8 @@ public:
             return {};
         }
         const int size = static_cast<int>(text.size());
-        const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr,
-                                          nullptr);
+        const int n =
+            WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
         std::string out(static_cast<std::size_t>(n), '\0');
         WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
         return out;
@@ -66,6 +62,8 @@ std::unique_ptr<ISpeechLibraryLoader> makeSpeechLibraryLoader() {
     return std::make_unique<WinSpeechLibraryLoader>();
 }
 
-std::unique_ptr<ICodePage> makeCodePage() { return std::make_unique<WinCodePage>(); }
+std::unique_ptr<ICodePage> makeCodePage() {
+    return std::make_unique<WinCodePage>();
+}
 
 }  // namespace mk::win

@@ -35,6 +35,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IPowerService> makePowerService() { return std::make_unique<PowerService>(); }
+std::unique_ptr<IPowerService> makePowerService() {
+    return std::make_unique<PowerService>();
+}
 
 }  // namespace mk::win

@@ -133,8 +133,7 @@ private:
         if (fileExists() && !CopyFileW(file_.c_str(), temp.path().c_str(), FALSE)) {
             return false;
         }
-        if (!WritePrivateProfileStringW(section.c_str(), key.c_str(), value,
-                                        temp.path().c_str())) {
+        if (!WritePrivateProfileStringW(section.c_str(), key.c_str(), value, temp.path().c_str())) {
             return false;
         }
         {

@@ -26,7 +26,8 @@ struct ShortcutServiceTest : ::testing::Test {
         exe = narrow(module);
     }
     void TearDown() override {
-        for (const char* name : {"Mirokane.lnk", "a.lnk", "hidden.lnk", "notes.txt", "system.txt"}) {
+        for (const char* name :
+             {"Mirokane.lnk", "a.lnk", "hidden.lnk", "notes.txt", "system.txt"}) {
             const std::wstring path = widen(dir + name);
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileW(path.c_str());
