@@ -19,12 +19,26 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Blanks and byte-order marks (a zero-width space) around names and values are not part of
+// them; a stray mark must not make a key that reads back differently once written.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
+    while (true) {
+        if (!s.empty() && isBlank(s.front())) {
+            s.remove_prefix(1);
+        } else if (s.substr(0, kBom.size()) == kBom) {
+            s.remove_prefix(kBom.size());
+        } else {
+            break;
+        }
     }
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
+    while (true) {
+        if (!s.empty() && isBlank(s.back())) {
+            s.remove_suffix(1);
+        } else if (s.size() >= kBom.size() && s.substr(s.size() - kBom.size()) == kBom) {
+            s.remove_suffix(kBom.size());
+        } else {
+            break;
+        }
     }
     return s;
 }

@@ -59,6 +59,15 @@ TEST(IniFileStore, ReadsAsTheSystemDoes) {
     EXPECT_EQ(folder.read("Config.ini").substr(0, 3), "\xEF\xBB\xBF");
 }
 
+TEST(IniFileStore, AStrayByteOrderMarkReadsBackTheSameOnceWritten) {
+    // Found by the fuzz target: a mark inside the first line became the file's mark on the
+    // second reading, so the key changed from one writing to the next.
+    const std::string text = "  \xEF\xBB\xBF !   24 = 2//11";
+    const std::string once = IniDocument::parse(text).serialise();
+    EXPECT_EQ(IniDocument::parse(once).serialise(), once);
+    EXPECT_EQ(IniDocument::parse("[S]\n \xEF\xBB\xBFKey = v\n").get("S", "Key"), "v");
+}
+
 TEST(IniFileStore, AReadOnlyFileRefusesWrites) {
     ScratchFolder folder;
     folder.write("Config.ini", "[A]\nKey=1\n");
