@@ -12,6 +12,7 @@
 #include "platform/win32/about/LogoBitmap.h"
 #include "platform/win32/about/WinHttpHead.h"
 #include "platform/win32/app/AppServices.h"
+#include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
@@ -99,17 +100,7 @@ public:
     }
 
     // IFormHost
-    void processMessages() override {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    void processMessages() override { processPendingMessages(); }
     void show() override {
         ShowWindow(hwnd_, SW_SHOW);
         SetForegroundWindow(hwnd_);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/app/StoredForm.h"
+#include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
@@ -317,15 +318,7 @@ HBRUSH MainWindow::brushFor(Color c) {
 }
 
 void MainWindow::processMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    processPendingMessages();
 }
 
 void MainWindow::show() {
