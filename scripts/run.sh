@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/setup.sh || exit 1
-cmake --preset win64 >/dev/null && cmake --build --preset win64 -j "$(nproc)" --target Mirokane AquesTalkDa 2>/dev/null ||
-    cmake --build --preset win64 -j "$(nproc)" --target Mirokane || exit 1
+cmake --preset win64 >/dev/null &&
+    cmake --build --preset win64 -j "$(nproc)" --target Mirokane AquesTalkDa || exit 1
 
 export MK_WINE_ROOT="$root/build/wine-run"
 if [ -n "${DISPLAY:-}" ]; then
