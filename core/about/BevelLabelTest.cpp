@@ -103,7 +103,7 @@ TEST(BevelLabelControl, StartsWithTheDefaults) {
     EXPECT_EQ(label.kind(), ControlKind::BevelLabel);
     EXPECT_EQ(label.width(), 125);
     EXPECT_EQ(label.height(), 26);
-    EXPECT_EQ(label.font(), (FontSpec{"Tahoma", -27, true, colors::Teal}));
+    EXPECT_EQ(label.font(), (FontSpec{.family = "Tahoma", .pixelSize = 27, .bold = true, .color = colors::Teal}));
     EXPECT_EQ(label.highLightColor(), colors::White);
     EXPECT_EQ(label.shadowColor(), colors::Black);
     EXPECT_EQ(label.bevelType(), BevelType::btRightBottom);

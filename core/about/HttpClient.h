@@ -1,7 +1,8 @@
 #pragma once
-// HEAD requests with redirect handling, written over the one-request primitive. Behaves like the
-// HTTP client component the version dialog was designed against: the redirect event decides
-// each redirect, the status of the last answer stays readable after a failure.
+// HEAD requests with redirect handling, written over the one-request primitive. Each redirect
+// answer is offered to the redirect event, which decides whether it is followed; at most
+// RedirectMaximum redirect answers are taken in one request; the status of the last answer
+// received stays readable after a failure.
 
 #include <functional>
 #include <optional>

@@ -33,11 +33,11 @@ int VersionForm::scaled(int designPixels) const {
 
 void VersionForm::buildStoredForm() {
     Window.color = colors::BtnFace;
-    Window.font = tahoma(scaled(-11), false, colors::WindowText);
+    Window.font = tahoma(scaled(11), false, colors::WindowText);
     Window.setClientSize(scaled(419), scaled(202));
 
     auto place = [&](Control& c, Rect design, FontSpec font) {
-        font.height = scaled(font.height);
+        font.pixelSize = scaled(font.pixelSize);
         c.setFont(font);
         c.setBounds(
             {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
@@ -54,28 +54,28 @@ void VersionForm::buildStoredForm() {
     };
 
     BevelLabel1 =
-        bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ", tahoma(-27, true, colors::Green));
+        bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ", tahoma(27, true, colors::Green));
     BevelLabel2 =
-        bevel("BevelLabel2", {282, 60, 121, 33}, VersionCaption, tahoma(-27, true, colors::Red));
+        bevel("BevelLabel2", {282, 60, 121, 33}, VersionCaption, tahoma(27, true, colors::Red));
 
     Image1 = std::make_unique<Image>("Image1", nullptr, Rect{}, LogoResource);
     place(*Image1, {24, 55, 65, 66}, Window.font);
 
     BevelLabel3 = bevel("BevelLabel3", {145, 140, 272, 25}, CopyrightCaption,
-                        tahoma(-21, true, colors::Yellow));
+                        tahoma(21, true, colors::Yellow));
 
     LblURL =
         std::make_unique<Label>("LblURL", nullptr, Rect{}, d_.siteUrl, &d_.metrics, true, false);
-    place(*LblURL, {153, 170, 250, 16}, tahoma(-13, false, colors::White));
+    place(*LblURL, {153, 170, 250, 16}, tahoma(13, false, colors::White));
 
     LblCheckUpdate = std::make_unique<Label>("LblCheckUpdate", nullptr, Rect{},
                                              version_texts::Checking, &d_.metrics, true, false);
-    place(*LblCheckUpdate, {112, 105, 153, 16}, tahoma(-13, false, colors::WindowText));
+    place(*LblCheckUpdate, {112, 105, 153, 16}, tahoma(13, false, colors::WindowText));
 
     BtnDownLoad = std::make_unique<Button>("BtnDownLoad", nullptr, Rect{}, "ダウンロード");
     BtnDownLoad->wordWrap = true;
     BtnDownLoad->setVisible(false);
-    place(*BtnDownLoad, {314, 99, 97, 40}, tahoma(-12, false, colors::WindowText));
+    place(*BtnDownLoad, {314, 99, 97, 40}, tahoma(12, false, colors::WindowText));
 }
 
 void VersionForm::FormCreate() {

@@ -7,7 +7,8 @@
 
 #include "core/about/BevelLabel.h"
 #include "core/about/HttpClient.h"
-#include "core/app/AppServices.h"
+#include "core/forms/FormHost.h"
+#include "core/forms/Shell.h"
 #include "core/forms/Controls.h"
 
 namespace mk {

@@ -57,9 +57,9 @@ TEST(VersionFormCreate, HoldsTheStoredForm) {
     EXPECT_EQ(f.Window.clientHeight(), 202);
     EXPECT_EQ(f.BevelLabel2->caption(), "Ver 1.22 ");
     EXPECT_EQ(f.BevelLabel2->left(), 282);
-    EXPECT_EQ(f.BevelLabel2->font(), (FontSpec{"Tahoma", -27, true, colors::Red}));
+    EXPECT_EQ(f.BevelLabel2->font(), (FontSpec{.family = "Tahoma", .pixelSize = 27, .bold = true, .color = colors::Red}));
     EXPECT_EQ(f.BevelLabel1->font().color, colors::Green);
-    EXPECT_EQ(f.BevelLabel3->font(), (FontSpec{"Tahoma", -21, true, colors::Yellow}));
+    EXPECT_EQ(f.BevelLabel3->font(), (FontSpec{.family = "Tahoma", .pixelSize = 21, .bold = true, .color = colors::Yellow}));
     EXPECT_EQ(f.BevelLabel3->caption().back(), ' ');
     EXPECT_EQ(f.LblURL->caption(), Site);
     EXPECT_EQ(f.LblURL->font().color, colors::White);
@@ -82,7 +82,7 @@ TEST(VersionFormCreate, ScalesWithTheResolution) {
     VersionForm f{{web, shell, metrics, host, 144, Site}};
     EXPECT_EQ(f.Window.clientWidth(), 629);
     EXPECT_EQ(f.BtnDownLoad->bounds(), (Rect{471, 149, 146, 60}));
-    EXPECT_EQ(f.BevelLabel2->font().height, -41);
+    EXPECT_EQ(f.BevelLabel2->font().pixelSize, 41);
 }
 
 // How the answers to the archive request decide the result line, with the site reachable.

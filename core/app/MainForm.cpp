@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "core/app/StoredForm.h"
+#include "core/clock/ElapsedText.h"
+#include "core/clock/StartTimeRules.h"
+#include "core/common/WholeUnits.h"
+#include "core/settings/SettingsFile.h"
 
 namespace mk {
 
-MainForm::MainForm(MainPlatform platform) : p_(std::move(platform)) {
+MainForm::MainForm(AppPlatform platform)
+    : p_(std::move(platform)), power_(p_.power, p_.dialogs) {
     buildStoredForm();
     buildMenu();
     bindHandlers();
@@ -18,11 +23,12 @@ int MainForm::scaled(int designPixels) const {
 
 void MainForm::buildStoredForm() {
     Window.color = colors::BtnFace;
-    Window.font = FontSpec{"Tahoma", scaled(-11), false, colors::WindowText};
+    Window.font = FontSpec{.family = "Tahoma", .pixelSize = scaled(11), .bold = false, .color = colors::WindowText};
     Window.setClientSize(scaled(467), scaled(309));
 
     auto make = [&](const StoredControl& s, Control* parent) -> Control* {
-        const Rect r{scaled(s.left), scaled(s.top), scaled(s.width), scaled(s.height)};
+        const Rect r{scaled(s.bounds.left), scaled(s.bounds.top), scaled(s.bounds.width),
+                     scaled(s.bounds.height)};
         std::unique_ptr<Control> c;
         switch (s.kind) {
             case ControlKind::Label:
@@ -42,7 +48,7 @@ void MainForm::buildStoredForm() {
                 break;
         }
         FontSpec font = s.font;
-        font.height = scaled(font.height);
+        font.pixelSize = scaled(font.pixelSize);
         c->setFont(font);
         c->setColor(s.color);
         c->setEnabled(s.enabled);
@@ -91,13 +97,14 @@ void MainForm::buildMenu() {
     for (const StoredMenuItem& s : mainFormMenu()) {
         auto item = std::make_unique<MenuItem>(s.name, s.caption, s.command);
         item->groupIndex = s.groupIndex;
-        item->radioItem = s.radio;
+        item->radioItem = s.mark == MenuMark::Radio;
         item->autoCheck = s.autoCheck;
         item->tag = s.tag;
         item->setChecked(s.checked);
-        MenuItem& parent = s.inSubmenu ? *submenu : PopupMenu1;
+        const bool inSubmenu = s.level == MenuLevel::Submenu;
+        MenuItem& parent = inSubmenu ? *submenu : PopupMenu1;
         MenuItem& added = parent.add(std::move(item));
-        if (!s.inSubmenu) {
+        if (!inSubmenu) {
             submenu = &added;
         }
     }
@@ -174,6 +181,7 @@ void MainForm::makeIntervalItems() {
     for (int n = 1; n <= 5; ++n) {
         MenuMsgHour[n]->onClick = [this](MenuItem& sender) { MenuMsgHourClick(sender); };
     }
+    syncMenuMarks();
 }
 
 void MainForm::layOutInitially() {
@@ -191,43 +199,77 @@ void MainForm::layOutInitially() {
     Window.setClientHeight(BtnClose->top() + BtnClose->height() + 10);
 }
 
+std::string MainForm::configPath() const {
+    return configFilePath(DataFolda);
+}
+
 void MainForm::FormCreate() {
     const char delim = p_.folders.pathDelimiter();
     const std::string exe = p_.folders.executablePath();
-    const auto cut = exe.find_last_of(delim);
-    Folda = (cut == std::string::npos ? std::string() : exe.substr(0, cut)) + delim;
-
-    DataFolda = p_.folders.documentsFolder() + delim + "Tessolbu" + delim + "KadriloData";
-    p_.folders.createFolders(DataFolda);
-    DataFolda += delim;
+    Folda = folderPart(exe, delim);
+    if (Folda.empty()) {
+        Folda = std::string(1, delim);
+    }
+    DataFolda = dataFolderPath(p_.folders.documentsFolder(), delim);
+    p_.folders.createFolders(DataFolda.substr(0, DataFolda.size() - 1));
 
     IsStart = true;
-    IsVista = p_.os.versionAtLeast(6, 0);
 
-    DetectStartUp();
+    // An error of the shell's shortcut object ends the detection, not the creation: the form
+    // must come up whole, with the error shown.
+    startUp_ = std::make_unique<StartUpRegistration>(p_.shortcuts, exe, delim);
+    StartUpDetection found;
+    try {
+        found = startUp_->DetectStartUp(p_.folders.commandLineArguments());
+    } catch (const std::exception& e) {
+        p_.dialogs.showError(e.what());
+    }
+    BtnStartUp->setCaption(found.registered ? startup::kRemoveCaption
+                                            : startup::kRegisterCaption);
+    startMode_ = found.startUpLaunch ? StartMode::StartUp : StartMode::Normal;
 
     // A start-up launch waits one minute before the buttons become usable; the hint says so.
-    TrayIcon1.setHint(IsStartUpStart ? "起動中...1分後から操作できます。" : "起動中...");
+    TrayIcon1.setHint(startMode_ == StartMode::StartUp ? "起動中...1分後から操作できます。"
+                                                       : "起動中...");
 
     makeIntervalItems();
     LoadSettings();
     layOutInitially();
 
-    IsShowHourMsg.clear();
-    IsShowRunedMsg.clear();
-    if (IsStartUpStart) {
-        AppStartTime = p_.clock.now();
+    reminders_.reset();
+    if (startMode_ == StartMode::StartUp) {
+        clock_.markAppStart(now());
     }
     Timer1.setEnabled(true);
 }
 
 void MainForm::FormDestroy() {
-    if (AquesTalkDaHandle != 0) {
-        p_.speech.callRelease(AquesTalkDa_Release, AquesTalkDaHandle);
-    }
+    p_.voice.release();
     p_.host.processMessages();
-    if (AquesTalk_DLLHandle != 0) {
-        p_.speech.unload(AquesTalk_DLLHandle);
+}
+
+void MainForm::LoadSettings() {
+    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
+    const std::optional<StoredSettings> s = file.load(now());
+    if (!s) {
+        return;
+    }
+    clock_.restore(s->clock);
+    options_ = s->reminders;
+    power_.options() = s->power;
+    syncMenuMarks();
+    if (s->conversionWriteFailed) {
+        p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
+    }
+}
+
+void MainForm::FormCloseQuery(bool& /*canClose*/) {
+    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
+    // The program closes all the same: an unwritable file must not keep it (or the session)
+    // alive. A session end right after our own close asks again; the user is told once.
+    if (!file.saveClock(clock_.kept(), now()) && !closeFailureShown_) {
+        closeFailureShown_ = true;
+        p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
     }
 }
 
@@ -273,6 +315,283 @@ void MainForm::MenuHelpClick() {
 
 void MainForm::MenuVersionClick() {
     p_.versionDialog.showModal();
+}
+
+// Runs on every tick of Timer1 (500 ms), on the GUI thread. The message pass in the middle
+// may run a power event, a menu command or a nested tick.
+void MainForm::Timer1Timer() {
+    if (IsStart) {
+        IsStart = false;
+        clock_.startProvisional(now(), p_.clock.uptimeMilliseconds());
+        if (clock().TempSystemStartTime > 0) {
+            ShowElapsedTime(clock().TempSystemStartTime);
+        }
+        BtnMinimize->setEnabled(true);
+        if (startMode_ == StartMode::Normal) {
+            DetermineStartTimes();
+            HideTaskbarButton();
+        }
+        return;
+    }
+
+    if (startMode_ == StartMode::StartUp) {
+        if (const auto minutesLeft = startUpMinutesLeft(clock().AppStartTime, now())) {
+            TrayIcon1.setHint(startUpWaitHint(*minutesLeft));
+            if (clock().TempSystemStartTime > 0) {
+                ShowElapsedTime(clock().TempSystemStartTime);
+            }
+            return;
+        }
+        if (!GettingSystemStartTimeOnStartup) {
+            GettingSystemStartTimeOnStartup = true;
+            DetermineStartTimes();
+        }
+    }
+
+    // Until the boot time is known the provisional one is shown and nothing is notified.
+    if (clock().TempSystemStartTime > 0) {
+        ShowElapsedTime(clock().TempSystemStartTime);
+        return;
+    }
+    if (clock().SystemStartTime <= 0) {
+        return;
+    }
+    clock_.settle(now());
+    ShowElapsedTime(clock().SystemStartTime);
+    p_.host.processMessages();
+    CheckNotifications(now());
+    HideTaskbarButton();
+}
+
+// Runs once per run, from the tick driver. A failing source counts as having found nothing:
+// its error is shown once and the window still becomes operable.
+void MainForm::DetermineStartTimes() {
+    StartTimeSources sources{p_.clock, p_.installDate, p_.resumeEvents, p_.logonSessions,
+                             p_.workHistory};
+    if (const auto failure = clock_.determine(sources, startMode_)) {
+        p_.dialogs.showMessage(*failure);
+    }
+    if (clock().SystemStartTime > 0) {
+        TrayIcon1.setPopupMenu(&PopupMenu1);
+    }
+    GroupBoxPower->setEnabled(true);
+    BtnStartUp->setEnabled(true);
+    BtnMinimize->setEnabled(true);
+    BtnClose->setEnabled(true);
+    BtnExpand->setEnabled(true);
+    TrayIcon1.setHint("Mirokane?");
+    HideTaskbarButton();
+}
+
+void MainForm::WMPowerBroadcast(PowerEvent event) {
+    switch (event) {
+        case PowerEvent::Suspend:
+            clock_.suspend(now());
+            Timer1.setEnabled(false);
+            break;
+        case PowerEvent::Resume:
+            clock_.resume(now());
+            // The hourly reminders count again from the new work start.
+            reminders_.rearmHourly();
+            Timer1.setEnabled(true);
+            break;
+        case PowerEvent::Other:
+            break;
+    }
+}
+
+// Refreshes the texts, the tray hint and the lower half of the window. It only reads the clock
+// account: the tick settles it first.
+void MainForm::ShowElapsedTime(DateTime bootTime) {
+    const ClockValues& v = clock();
+    const DateTime at = now();
+    const bool full = bootTime == v.SystemStartTime;
+
+    const std::string runningText = runningTimeText(SplitElapsed(bootTime, at));
+    std::string workText;
+    if (full) {
+        workText = workStartText(secondsBetween(v.SleepEndTime, at), p_.workHistory);
+        TrayIcon1.setHint(trayHintText(runningText, workText));
+    }
+
+    if (Window.windowState() != WindowState::Normal) {
+        return;
+    }
+
+    std::string headline = "PC起動から　　　" + runningText;
+    if (full) {
+        headline += "\r\nPC作業開始から　" + workText;
+        LblWorkTime->setCaption(
+            workingTimeText(secondsBetween(bootTime, at) - v.TotalSleepingSeconds));
+        LblSystemStartTime->setCaption(systemStartTimeText(bootTime, p_.locale));
+        LblSystemStartTime->setTop(LblWorkTime->top() + LblWorkTime->height() + 5);
+    }
+    Label1->setCaption(headline);
+
+    if (v.WindowsInstallTime > 0) {
+        LblAfterInstallTime->setCaption(installAgeText(SplitElapsed(v.WindowsInstallTime, at)));
+        LblInstallTime->setCaption(installDateText(v.WindowsInstallTime, p_.locale));
+        Panel1->setWidth(std::max(LblInstallTime->width(), LblAfterInstallTime->width()) + 10);
+    } else if (Panel1->visible()) {
+        LblAfterInstallTime->setCaption(kUnknownInstallAgeText);
+        LblInstallTime->setCaption(kUnknownInstallDateText);
+    }
+
+    LblAfterInstallTime->setTop(LblSystemStartTime->top() + LblSystemStartTime->height() + 5);
+    LblInstallTime->setTop(LblAfterInstallTime->top() + LblAfterInstallTime->height() + 5);
+    Panel1->setHeight(LblInstallTime->top() + LblInstallTime->height() + 5);
+
+    const Control& above = Panel1->visible() ? static_cast<const Control&>(*Panel1) : *BtnExpand;
+    BtnClose->setTop(above.top() + above.height() + 10);
+    BtnMinimize->setTop(BtnClose->top());
+    BtnStartUp->setTop(BtnClose->top());
+    Window.setClientHeight(BtnClose->top() + BtnClose->height() + 10);
+    if (BtnClose->left() + BtnClose->width() < Panel1->left() + Panel1->width()) {
+        Window.setClientWidth(Panel1->width() + 5);
+    } else {
+        Window.setClientWidth(BtnClose->left() + BtnClose->width() + 5);
+    }
+}
+
+void MainForm::CheckNotifications(DateTime at) {
+    if (const auto daily = reminders_.takeDaily(options_, clock().SystemStartTime, at)) {
+        ShowNotice(*daily, options_.styles, p_.voice, p_.dialogs, *this);
+    }
+    if (const auto hourly = reminders_.takeHourly(options_, clock().SleepEndTime, at)) {
+        ShowNotice(*hourly, options_.styles, p_.voice, p_.dialogs, *this);
+    }
+}
+
+void MainForm::bringBackCentred() {
+    Window.setWindowState(WindowState::Normal);
+    const TextSize screen = p_.host.screenSize();
+    const TextSize outer = p_.host.outerSize();
+    Window.setPosition((screen.width - outer.width) / 2, (screen.height - outer.height) / 2);
+    p_.host.show();
+    p_.host.setForeground();
+}
+
+void MainForm::showBalloon(const std::string& title, const std::string& text) {
+    TrayIcon1.balloonTitle = title;
+    TrayIcon1.balloonHint = text;
+    TrayIcon1.showBalloonHint();
+}
+
+// --- Options ---------------------------------------------------------------------------------
+
+// The menu's marks are drawn from the options, never read back from it.
+void MainForm::syncMenuMarks() {
+    MenuShowHourMsg->setChecked(options_.hourly);
+    if (MenuItem* interval = MenuMsgHour[static_cast<std::size_t>(options_.interval)]) {
+        interval->setChecked(true);
+    }
+    MenuShowRunedMsg->setChecked(options_.daily);
+    MenuMsgBox->setChecked(options_.styles.msgBox);
+    MenuBalloonHint->setChecked(options_.styles.balloonHint);
+    MenuVoice->setChecked(options_.styles.voice);
+    MenuNoShowDialogOnPower->setChecked(power_.options().noShowDialogOnPower);
+    MenuNoShowInfoWindowOnResume->setChecked(power_.options().noShowInfoWindowOnResume);
+}
+
+// The option keeps its new value even when the file refuses it; the user is told.
+void MainForm::saveOption(Option option, int value) {
+    syncMenuMarks();
+    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
+    if (!file.saveOption(option, value, now())) {
+        p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
+    }
+}
+
+void MainForm::MenuShowHourMsgClick() {
+    options_.hourly = !options_.hourly;
+    saveOption(Option::ShowHourMsg, options_.hourly);
+}
+
+void MainForm::MenuMsgHourClick(MenuItem& sender) {
+    if (sender.tag < 1 || sender.tag > 5) {
+        return;
+    }
+    options_.interval = sender.tag;
+    saveOption(Option::Interval, options_.interval);
+}
+
+void MainForm::MenuShowRunedMsgClick() {
+    options_.daily = !options_.daily;
+    saveOption(Option::ShowRunedMsg, options_.daily);
+}
+
+void MainForm::MenuMsgBoxClick() {
+    options_.styles.msgBox = !options_.styles.msgBox;
+    saveOption(Option::MsgBox, options_.styles.msgBox);
+}
+
+void MainForm::MenuBalloonHintClick() {
+    options_.styles.balloonHint = !options_.styles.balloonHint;
+    saveOption(Option::BalloonHint, options_.styles.balloonHint);
+}
+
+void MainForm::MenuVoiceClick() {
+    options_.styles.voice = !options_.styles.voice;
+    saveOption(Option::Voice, options_.styles.voice);
+}
+
+void MainForm::MenuNoShowDialogOnPowerClick() {
+    PowerOptions& o = power_.options();
+    o.noShowDialogOnPower = !o.noShowDialogOnPower;
+    saveOption(Option::NoShowDialogOnPower, o.noShowDialogOnPower);
+}
+
+void MainForm::MenuNoShowInfoWindowOnResumeClick() {
+    PowerOptions& o = power_.options();
+    o.noShowInfoWindowOnResume = !o.noShowInfoWindowOnResume;
+    saveOption(Option::NoShowInfoWindowOnResume, o.noShowInfoWindowOnResume);
+}
+
+// --- Power and start-up ----------------------------------------------------------------------
+
+void MainForm::BtnRebootClick(Button& sender) {
+    if (const auto action = findPowerAction(sender.name())) {
+        power_.press(*action, sender.caption(), *this);
+    }
+}
+
+void MainForm::prepareForSleep(bool minimise) {
+    handOver_ = {.sleepStartBefore = clock_.beginRequestedSleep(now()),
+                 .timerWasRunning = Timer1.enabled(),
+                 .windowState = Window.windowState()};
+    Timer1.setEnabled(false);
+    if (minimise) {
+        Window.setWindowState(WindowState::Minimized);
+    }
+}
+
+void MainForm::sleepRefused() {
+    clock_.cancelRequestedSleep(handOver_.sleepStartBefore);
+    Timer1.setEnabled(handOver_.timerWasRunning);
+    Window.setWindowState(handOver_.windowState);
+}
+
+void MainForm::closeForSessionEnd() {
+    p_.host.close();
+}
+
+void MainForm::BtnStartUpClick() {
+    // The caption is the only record of the registration while the program runs.
+    if (BtnStartUp->caption() == startup::kRegisterCaption) {
+        if (startUp_->registerProgram()) {
+            p_.dialogs.showMessage("スタートアップに登録しました。");
+            BtnStartUp->setCaption(startup::kRemoveCaption);
+        } else {
+            p_.dialogs.showMessage("スタートアップに登録できませんでした。");
+        }
+        return;
+    }
+    if (startUp_->removeProgram()) {
+        p_.dialogs.showMessage("スタートアップから削除しました。");
+        BtnStartUp->setCaption(startup::kRegisterCaption);
+    } else {
+        p_.dialogs.showMessage("スタートアップから削除できませんでした。");
+    }
 }
 
 }  // namespace mk

@@ -1,50 +1,31 @@
 #pragma once
-// The main window: owner of all state of the program. Its handlers are spread over the
-// subsystem folders (clock/, notify/, settings/, power/, startup/); this header is the one place
-// that names every field.
+// The main window: it composes the subsystems (the clock account, the reminders, the settings
+// file, the power buttons, the start-up registration) and holds the stored form's controls.
+// Its handlers keep the names the whole program knows them by and delegate to the subsystems.
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/app/Platform.h"
-#include "core/common/DateTime.h"
-#include "core/common/FlagArray.h"
+#include "core/app/AppPlatform.h"
+#include "core/app/StoredForm.h"
+#include "core/clock/ClockAccount.h"
 #include "core/forms/Controls.h"
 #include "core/forms/Menu.h"
+#include "core/notify/NoticeDelivery.h"
+#include "core/notify/Reminders.h"
+#include "core/power/PowerOperations.h"
+#include "core/settings/SettingsFile.h"
+#include "core/startup/StartUpShortcut.h"
 
 namespace mk {
 
-// Command numbers of the popup menu's items, as the platform reports a choice.
-namespace cmd {
-inline constexpr int ShowHourMsg = 101;
-inline constexpr int ShowRunedMsg = 102;
-inline constexpr int MsgBox = 103;
-inline constexpr int BalloonHint = 104;
-inline constexpr int Voice = 105;
-inline constexpr int NoShowDialogOnPower = 106;
-inline constexpr int NoShowInfoWindowOnResume = 107;
-inline constexpr int ShowMainForm = 108;
-inline constexpr int Help = 109;
-inline constexpr int Version = 110;
-inline constexpr int End = 111;
-inline constexpr int MsgHour1 = 121;  // MsgHour1 + n - 1 for the n-hour item
-}  // namespace cmd
+// The system's power events, as the platform reports them.
+enum class PowerEvent { Suspend, Resume, Other };
 
-// Power broadcast codes handled by the sleep accounting.
-namespace pbt {
-inline constexpr unsigned ApmSuspend = 4;
-inline constexpr unsigned ApmResumeSuspend = 7;
-inline constexpr unsigned ApmResumeAutomatic = 18;
-}  // namespace pbt
-
-enum class NoticeKind { Daily, Hourly };
-
-class MainForm {
+class MainForm : private INoticeWindow, private IPowerHost {
 public:
-    explicit MainForm(MainPlatform platform);
+    explicit MainForm(AppPlatform platform);
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
 
@@ -87,46 +68,13 @@ public:
     MenuItem* MenuVersion = nullptr;
     MenuItem* N2 = nullptr;
     MenuItem* MenuEnd = nullptr;
+    std::array<MenuItem*, 6> MenuMsgHour{};  // indexes 1 to 5, made by FormCreate
 
-    // --- Folders -----------------------------------------------------------------------------
-    std::string Folda;
-    std::string DataFolda;
-
-    // --- Clock state -------------------------------------------------------------------------
-    DateTime SystemStartTime = 0;
-    DateTime TempSystemStartTime = 0;
-    bool IsStart = false;
-    std::int64_t TotalSleepingSeconds = 0;
-    DateTime SleepStartTime = 0;
-    DateTime SleepEndTime = 0;
-    DateTime WindowsInstallTime = 0;
-    bool IsStartUpStart = false;
-    DateTime AppStartTime = 0;
-    DateTime IniSystemStartTime = 0;
-    bool IsVista = false;
-    bool GettingSystemStartTimeOnStartup = false;
-    DateTime LastLogOnTime = 0;
-    FlagArray IsShowRunedMsg;
-    FlagArray IsShowHourMsg;
-    std::array<MenuItem*, 6> MenuMsgHour{};  // indexes 1 to 5
-
-    // --- Start-up shortcut -------------------------------------------------------------------
-    std::string ALinkFilePath;
-    bool CreateShortCutOk = false;
-    std::string LinkFileName;
-    std::string WorkDirectory;
-    std::string Arguments;
-
-    // --- Speech library ----------------------------------------------------------------------
-    std::uintptr_t AquesTalk_DLLHandle = 0;
-    void* AquesTalkDa_Create = nullptr;
-    void* AquesTalkDa_Play = nullptr;
-    void* AquesTalkDa_Release = nullptr;
-    std::uint32_t AquesTalkDaHandle = 0;
-
-    // --- Application shell (app/) ------------------------------------------------------------
+    // --- Application shell -------------------------------------------------------------------
     void FormCreate();
     void FormDestroy();
+    // The close-query path of every close; never refuses the close.
+    void FormCloseQuery(bool& canClose);
     void BtnExpandClick();
     void BtnMinimizeClick();
     void BtnCloseClick();
@@ -136,23 +84,17 @@ public:
     void TrayIcon1Click();
     void HideTaskbarButton();
 
-    // --- Run-time accounting (clock/) --------------------------------------------------------
+    // --- Run-time accounting -----------------------------------------------------------------
     void Timer1Timer();
     void DetermineStartTimes();
-    // The power broadcast handler; the result is the message's result (always 0).
-    long WMPowerBroadcast(unsigned eventCode);
+    void WMPowerBroadcast(PowerEvent event);
+    // Shows the determined boot time in full, or the provisional one (first line only).
     void ShowElapsedTime(DateTime bootTime);
-    bool IsWow64();
 
-    // --- Notifications (notify/) -------------------------------------------------------------
+    // --- Reminders ---------------------------------------------------------------------------
     void CheckNotifications(DateTime now);
-    void ShowNotice(const std::string& text, NoticeKind kind, int count);
-    bool LoadVoiceEngine();
 
-    // --- Settings (settings/) ----------------------------------------------------------------
-    void LoadSettings();
-    // The close-query handler; never refuses the close.
-    void FormCloseQuery(bool& canClose);
+    // --- Settings: each option click is written at once --------------------------------------
     void MenuShowHourMsgClick();
     void MenuMsgHourClick(MenuItem& sender);
     void MenuShowRunedMsgClick();
@@ -162,18 +104,20 @@ public:
     void MenuNoShowDialogOnPowerClick();
     void MenuNoShowInfoWindowOnResumeClick();
 
-    // --- Power operations (power/) -----------------------------------------------------------
+    // --- Power and start-up ------------------------------------------------------------------
     void BtnRebootClick(Button& sender);
-
-    // --- Start-up shortcut (startup/) --------------------------------------------------------
-    void CreateShortCut(const std::string& target, const std::string& name, int folderId);
-    std::string GetSpecialFolder(int folderId);
-    std::string FindLinkToFile(const std::string& target, const std::string& folder);
-    void ReadLinkInfo(const std::string& linkPath);
     void BtnStartUpClick();
-    void DetectStartUp();
 
-    MainPlatform& platform() { return p_; }
+    // --- What the subsystems hold, for the backends and the tests ----------------------------
+    const ClockValues& clock() const { return clock_.values(); }
+    const ReminderOptions& reminderOptions() const { return options_; }
+    const Reminders& reminders() const { return reminders_; }
+    const PowerOptions& powerOptions() const { return power_.options(); }
+    StartMode startMode() const { return startMode_; }
+    const std::string& programFolder() const { return Folda; }
+    const std::string& dataFolder() const { return DataFolda; }
+    std::string configPath() const;
+
     // The stored 96-DPI geometry scaled to the window's resolution.
     int scaled(int designPixels) const;
 
@@ -183,8 +127,40 @@ private:
     void bindHandlers();
     void makeIntervalItems();
     void layOutInitially();
+    void LoadSettings();
+    void syncMenuMarks();
+    void saveOption(Option option, int value);
+    DateTime now() { return p_.clock.now(); }
 
-    MainPlatform p_;
+    // INoticeWindow
+    void bringBackCentred() override;
+    void showBalloon(const std::string& title, const std::string& text) override;
+    // IPowerHost
+    void prepareForSleep(bool minimise) override;
+    void sleepRefused() override;
+    void closeForSessionEnd() override;
+
+    AppPlatform p_;
+    std::string Folda;      // the program's folder, with a trailing delimiter
+    std::string DataFolda;  // the settings' folder, with a trailing delimiter
+
+    ClockAccount clock_;
+    StartMode startMode_ = StartMode::Normal;
+    bool IsStart = false;  // the next tick is the first
+    bool GettingSystemStartTimeOnStartup = false;
+
+    ReminderOptions options_;
+    Reminders reminders_;
+    PowerControl power_;
+    std::unique_ptr<StartUpRegistration> startUp_;
+
+    // What a sleep asked for by a power button changed, to undo when the system refuses it.
+    struct SleepHandOver {
+        DateTime sleepStartBefore = 0;
+        bool timerWasRunning = false;
+        WindowState windowState = WindowState::Normal;
+    } handOver_;
+    bool closeFailureShown_ = false;
 };
 
 }  // namespace mk

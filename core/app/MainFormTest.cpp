@@ -41,7 +41,7 @@ TEST(StoredForm, ScalesTheDesignGeometryToTheResolution) {
     fp.dpi = 144;
     auto form = fp.makeForm();
     EXPECT_EQ(form->GroupBoxPower->bounds(), (Rect{111, 108, 570, 78}));
-    EXPECT_EQ(form->BtnClose->font().height, -17);  // -11 * 1.5, rounded
+    EXPECT_EQ(form->BtnClose->font().pixelSize, 17);  // 11 * 1.5, rounded
 }
 
 TEST(PopupMenu, WithoutSettingsShowsTheStoredMarks) {

@@ -9,14 +9,27 @@
 
 namespace mk {
 
+// Command numbers of the popup menu's items, as the platform reports a choice.
+namespace cmd {
+inline constexpr int ShowHourMsg = 101;
+inline constexpr int ShowRunedMsg = 102;
+inline constexpr int MsgBox = 103;
+inline constexpr int BalloonHint = 104;
+inline constexpr int Voice = 105;
+inline constexpr int NoShowDialogOnPower = 106;
+inline constexpr int NoShowInfoWindowOnResume = 107;
+inline constexpr int ShowMainForm = 108;
+inline constexpr int Help = 109;
+inline constexpr int Version = 110;
+inline constexpr int End = 111;
+inline constexpr int MsgHour1 = 121;  // MsgHour1 + n - 1 for the n-hour item
+}  // namespace cmd
+
 struct StoredControl {
     ControlKind kind = ControlKind::Label;
     std::string name;
     std::string parent;  // empty: the window
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    Rect bounds;
     std::string caption;
     FontSpec font;
     Color color = colors::BtnFace;
@@ -31,16 +44,21 @@ struct StoredControl {
     bool ownColors = false;
 };
 
+// Where an item sits: in the menu itself, or in the submenu of the nearest top-level item
+// above it.
+enum class MenuLevel { Top, Submenu };
+enum class MenuMark { Check, Radio };
+
 struct StoredMenuItem {
     std::string name;
     std::string caption;
-    bool inSubmenu;  // an item of the submenu opened by the nearest top-level item above it
-    int groupIndex;
-    bool radio;
-    bool autoCheck;
-    bool checked;
-    int tag;
-    int command;
+    MenuLevel level = MenuLevel::Top;
+    int groupIndex = 1;
+    MenuMark mark = MenuMark::Check;
+    bool autoCheck = false;
+    bool checked = false;
+    int tag = 0;
+    int command = 0;
 };
 
 const std::vector<StoredControl>& mainFormControls();

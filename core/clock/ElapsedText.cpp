@@ -31,9 +31,9 @@ std::string runningTimeText(const ElapsedParts& e) {
     return dhms(e.days, e.hours, e.minutes, e.seconds) + "経過";
 }
 
-std::string workStartText(std::int64_t ws, bool isVista) {
+std::string workStartText(std::int64_t ws, WorkHistory history) {
     const auto hours = static_cast<std::int32_t>(ws / 3600);
-    return std::string(isVista ? "" : "最大") + std::to_string(hours) + "時間" +
+    return std::string(history == WorkHistory::Kept ? "" : "最大") + std::to_string(hours) + "時間" +
            std::to_string((ws % 3600) / 60) + "分" + std::to_string(ws % 60) + "秒経過";
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/clock/ClockSources.h"
 #include "core/common/DateTime.h"
 #include "core/common/LocaleFormats.h"
 
@@ -23,8 +24,9 @@ ElapsedParts SplitElapsed(DateTime from, DateTime now);
 
 // "1日2時間3分4秒経過"
 std::string runningTimeText(const ElapsedParts& elapsed);
-// Hours are not carried into days; before Vista the work start is only an upper bound ("最大").
-std::string workStartText(std::int64_t secondsSinceWorkStart, bool isVista);
+// Hours are not carried into days; without the system's records the work start is only an
+// upper bound ("最大").
+std::string workStartText(std::int64_t secondsSinceWorkStart, WorkHistory history);
 // The working time always carries "最大": sleeps before the program started are not counted.
 std::string workingTimeText(std::int64_t workSeconds);
 std::string installAgeText(const ElapsedParts& sinceInstall);

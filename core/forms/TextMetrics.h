@@ -6,9 +6,11 @@
 
 namespace mk {
 
+// A font by family and pixel size: the character height without internal leading, in the
+// window's pixels (the stored forms give it at 96 DPI).
 struct FontSpec {
-    std::string name = "Tahoma";
-    int height = -11;  // negative: character height in pixels at the design resolution
+    std::string family = "Tahoma";
+    int pixelSize = 11;
     bool bold = false;
     Color color = colors::WindowText;
 

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "core/app/MainForm.h"
 
 namespace mk {
+
+enum class NoticeKind { Daily, Hourly };
 
 // The slot k (counted from 1) of a notice due at `count` whole units with one notice every
 // `interval` units, given the length of the flag array that remembers the notices given. A

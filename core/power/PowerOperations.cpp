@@ -1,66 +1,37 @@
 #include "core/power/PowerOperations.h"
 
 #include <array>
-
-#include "core/app/MainForm.h"
+#include <utility>
 
 namespace mk {
 
 namespace {
 
-constexpr std::array<PowerOperation, 5> kPowerOperations{{
-    {"BtnShutDown", PowerRequest::ExitWindows, ewx::Shutdown, false},
-    {"BtnReboot", PowerRequest::ExitWindows, ewx::Reboot, false},
-    {"BtnLogOff", PowerRequest::ExitWindows, ewx::LogOff, false},
-    {"BtnSleep", PowerRequest::SystemPowerState, 0, true},
-    {"BtnKyushi", PowerRequest::SystemPowerState, 0, false},
+constexpr std::array<std::pair<std::string_view, PowerAction>, 5> kPowerButtons{{
+    {"BtnShutDown", PowerAction::ShutDown},
+    {"BtnReboot", PowerAction::Reboot},
+    {"BtnLogOff", PowerAction::LogOff},
+    {"BtnSleep", PowerAction::Sleep},
+    {"BtnKyushi", PowerAction::Hibernate},
 }};
-
-// Enables the privilege, prepares the clock for a sleep and makes the request.
-void DoPowerAction(MainForm& form, const PowerOperation& op, const std::string& verb) {
-    MainPlatform& p = form.platform();
-    if (!p.power.enableShutdownPrivilege()) {
-        p.dialogs.showMessage(powerFailure(verb));
-        return;
-    }
-    if (op.request == PowerRequest::ExitWindows) {
-        // Closing goes through the normal path, so the settings are written on the way out,
-        // whatever the system made of the request.
-        p.power.exitWindows(op.exitFlags, 0);
-        p.host.close();
-        return;
-    }
-
-    // The same hand-over as the suspend broadcast: the resume counts from here and restarts
-    // the timer.
-    const DateTime sleepStartBefore = form.SleepStartTime;
-    const bool timerWasRunning = form.Timer1.enabled();
-    form.SleepStartTime = p.clock.now();
-    form.Timer1.setEnabled(false);
-    if (form.MenuNoShowInfoWindowOnResume->checked()) {
-        form.Window.setWindowState(WindowState::Minimized);
-    }
-    if (!p.power.setSystemPowerState(op.suspend, false)) {
-        // A refused request brings no suspend and no resume, so nothing else would restart
-        // the timer; the sleep that never began must not count either.
-        form.SleepStartTime = sleepStartBefore;
-        form.Timer1.setEnabled(timerWasRunning);
-    }
-}
 
 }  // namespace
 
-const PowerOperation* findPowerOperation(std::string_view buttonName) {
-    for (const PowerOperation& op : kPowerOperations) {
-        if (op.button == buttonName) {
-            return &op;
+std::optional<PowerAction> findPowerAction(std::string_view buttonName) {
+    for (const auto& [name, action] : kPowerButtons) {
+        if (name == buttonName) {
+            return action;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::string powerVerb(const PowerOperation& op, const std::string& caption) {
-    return op.request == PowerRequest::SystemPowerState ? caption + "に" : caption;
+bool isSleepAction(PowerAction action) {
+    return action == PowerAction::Sleep || action == PowerAction::Hibernate;
+}
+
+std::string powerVerb(PowerAction action, const std::string& caption) {
+    return isSleepAction(action) ? caption + "に" : caption;
 }
 
 std::string powerQuestion(const std::string& verb) {
@@ -71,20 +42,33 @@ std::string powerFailure(const std::string& verb) {
     return verb + "できません。";
 }
 
-void MainForm::BtnRebootClick(Button& sender) {
-    const PowerOperation* op = findPowerOperation(sender.name());
-    if (op == nullptr) {
+void PowerControl::press(PowerAction action, const std::string& caption, IPowerHost& host) {
+    const std::string verb = powerVerb(action, caption);
+    if (options_.noShowDialogOnPower) {
+        DoPowerAction(action, verb, host);
         return;
     }
-    const std::string verb = powerVerb(*op, sender.caption());
-    if (MenuNoShowDialogOnPower->checked()) {
-        DoPowerAction(*this, *op, verb);
+    const BoxAnswer answer = dialogs_.messageBox(
+        DialogOwner::MainWindow, powerQuestion(verb), "Mirokane?",
+        {.buttons = BoxButtons::YesNo, .icon = BoxIcon::Question, .layer = BoxLayer::Normal});
+    if (answer == BoxAnswer::Yes) {
+        DoPowerAction(action, verb, host);
+    }
+}
+
+void PowerControl::DoPowerAction(PowerAction action, const std::string& verb, IPowerHost& host) {
+    if (!isSleepAction(action)) {
+        if (service_.request(action) == PowerRequestResult::Refused) {
+            dialogs_.showMessage(powerFailure(verb));
+            return;
+        }
+        host.closeForSessionEnd();
         return;
     }
-    const int answer = p_.dialogs.messageBox(DialogOwner::MainWindow, powerQuestion(verb),
-                                             "Mirokane?", mb::YesNo | mb::IconQuestion);
-    if (answer == mb::IdYes) {
-        DoPowerAction(*this, *op, verb);
+    host.prepareForSleep(options_.noShowInfoWindowOnResume);
+    if (service_.request(action) == PowerRequestResult::Refused) {
+        host.sleepRefused();
+        dialogs_.showMessage(powerFailure(verb));
     }
 }
 

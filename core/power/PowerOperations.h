@@ -1,30 +1,65 @@
 #pragma once
-// What each power button does: a fixed table, kept apart from the handler that carries it out.
+// What each power button does, and the texts around it: a fixed table and pure functions, kept
+// apart from the handler that carries them out.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/forms/Dialogs.h"
+#include "core/power/PowerService.h"
+
 namespace mk {
 
-enum class PowerRequest {
-    ExitWindows,       // ends the session or the system; the program closes itself afterwards
-    SystemPowerState,  // sleep or hibernation; the program keeps running
+struct PowerOptions {
+    bool noShowDialogOnPower = false;       // act without asking first
+    bool noShowInfoWindowOnResume = false;  // minimise the window before a sleep
 };
 
-struct PowerOperation {
-    std::string_view button;  // the control's name
-    PowerRequest request;
-    unsigned exitFlags = 0;  // for ExitWindows
-    bool suspend = false;    // for SystemPowerState: true for sleep, false for hibernation
-};
+// The action of a power button, or nothing for any other control.
+std::optional<PowerAction> findPowerAction(std::string_view buttonName);
 
-// The operation of a power button, or nullptr for any other control.
-const PowerOperation* findPowerOperation(std::string_view buttonName);
+// Sleep and hibernation put the PC into a state and return; the others end the session.
+bool isSleepAction(PowerAction action);
 
 // The verb the texts use: the caption, with "に" for the two that put the PC into a state.
-std::string powerVerb(const PowerOperation& op, const std::string& caption);
+std::string powerVerb(PowerAction action, const std::string& caption);
 
 std::string powerQuestion(const std::string& verb);
 std::string powerFailure(const std::string& verb);
+
+// What a power action needs from the main window around the request.
+class IPowerHost {
+public:
+    virtual ~IPowerHost() = default;
+    // Before a sleep or hibernation: the same hand-over as the suspend event (the sleep start is
+    // noted and the timer stops), and the window minimised when asked.
+    virtual void prepareForSleep(bool minimise) = 0;
+    // The system refused the sleep: no suspend and no resume follow, so everything
+    // prepareForSleep changed goes back as it was.
+    virtual void sleepRefused() = 0;
+    // After a shut down, restart or log off was requested: close through the normal path, so
+    // the settings are written on the way out.
+    virtual void closeForSessionEnd() = 0;
+};
+
+// The five power buttons: ask, then request.
+class PowerControl {
+public:
+    PowerControl(IPowerService& service, IDialogs& dialogs) : service_(service), dialogs_(dialogs) {}
+
+    PowerOptions& options() { return options_; }
+    const PowerOptions& options() const { return options_; }
+
+    // A click on the button captioned `caption`.
+    void press(PowerAction action, const std::string& caption, IPowerHost& host);
+
+private:
+    void DoPowerAction(PowerAction action, const std::string& verb, IPowerHost& host);
+
+    IPowerService& service_;
+    IDialogs& dialogs_;
+    PowerOptions options_;
+};
 
 }  // namespace mk

@@ -2,21 +2,19 @@
 
 namespace mk {
 
-// Exit-Windows flags.
-namespace ewx {
-inline constexpr unsigned LogOff = 0;
-inline constexpr unsigned Shutdown = 1;
-inline constexpr unsigned Reboot = 2;
-}  // namespace ewx
+enum class PowerAction { ShutDown, Reboot, LogOff, Sleep, Hibernate };
+
+enum class PowerRequestResult {
+    Requested,  // handed to the system; for the session-ending actions, whatever it did next
+    Refused,    // the system would not take the request: nothing happens
+};
 
 class IPowerService {
 public:
     virtual ~IPowerService() = default;
-    // Enables the shutdown privilege of this process; false when the adjustment was refused.
-    virtual bool enableShutdownPrivilege() = 0;
-    virtual bool exitWindows(unsigned flags, unsigned reason) = 0;
-    // suspend: true for sleep, false for hibernation. False when the request was refused.
-    virtual bool setSystemPowerState(bool suspend, bool force) = 0;
+    // Asks the system for the action, gaining whatever right it needs first. For sleep and
+    // hibernation it returns after the resume, or at once when refused.
+    virtual PowerRequestResult request(PowerAction action) = 0;
 };
 
 }  // namespace mk

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/Platform.h"
 #include "core/settings/IniStore.h"
 
 namespace mk {

@@ -22,4 +22,12 @@ public:
     virtual std::string path() = 0;
 };
 
+// Makes the settings store for a file path (the path is known only once the data folder is).
+// Stores live as long as the factory.
+class IIniStoreFactory {
+public:
+    virtual ~IIniStoreFactory() = default;
+    virtual IIniStore& open(const std::string& path) = 0;
+};
+
 }  // namespace mk

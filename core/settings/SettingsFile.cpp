@@ -1,47 +1,69 @@
-// Loading the settings file at start and keeping the clock values at close.
+#include "core/settings/SettingsFile.h"
 
-#include "core/app/MainForm.h"
 #include "core/settings/IniValues.h"
-#include "core/settings/StoredSettings.h"
 
 namespace mk {
 
-void MainForm::LoadSettings() {
-    IIniStore& store = p_.iniFiles.open(DataFolda + "Config.ini");
-    if (!store.fileExists()) {
-        return;
+namespace {
+
+struct OptionKey {
+    const char* section;
+    const char* key;
+};
+
+OptionKey keyOf(Option option) {
+    switch (option) {
+        case Option::ShowHourMsg:
+            return {"ShowHourMsg", "Value"};
+        case Option::Interval:
+            return {"ShowHourMsg", "Interval"};
+        case Option::ShowRunedMsg:
+            return {"ShowRunedMsg", "Value"};
+        case Option::MsgBox:
+            return {"MsgShowStyle", "MsgBox"};
+        case Option::BalloonHint:
+            return {"MsgShowStyle", "BalloonHint"};
+        case Option::Voice:
+            return {"MsgShowStyle", "Voice"};
+        case Option::NoShowDialogOnPower:
+            return {"NoShowDialogOnPower", "Value"};
+        case Option::NoShowInfoWindowOnResume:
+            break;
     }
-    const StoredSettings s = readStoredSettings(store, p_.locale, p_.clock.now());
-    IniSystemStartTime = s.iniSystemStartTime;
-    TotalSleepingSeconds = s.totalSleepingSeconds;
-    MenuShowHourMsg->setChecked(s.showHourMsg);
-    MenuMsgHour[static_cast<std::size_t>(s.interval)]->setChecked(true);
-    MenuShowRunedMsg->setChecked(s.showRunedMsg);
-    MenuMsgBox->setChecked(s.msgBox);
-    MenuBalloonHint->setChecked(s.balloonHint);
-    MenuVoice->setChecked(s.voice);
-    SleepEndTime = s.sleepEndTime;
-    MenuNoShowDialogOnPower->setChecked(s.noShowDialogOnPower);
-    MenuNoShowInfoWindowOnResume->setChecked(s.noShowInfoWindowOnResume);
-    if (s.conversionWriteFailed) {
-        p_.dialogs.showMessage(settingsWriteErrorText(store.path()));
-    }
+    return {"NoShowInfoWindowOnResume", "Value"};
 }
 
-void MainForm::FormCloseQuery(bool& /*canClose*/) {
-    IIniStore& store = p_.iniFiles.open(DataFolda + "Config.ini");
-    IniValues ini(store, p_.locale, decodeDateTime(p_.clock.now()).year);
+}  // namespace
+
+std::string dataFolderPath(const std::string& documentsFolder, char delim) {
+    return documentsFolder + delim + "Tessolbu" + delim + "KadriloData" + delim;
+}
+
+std::string configFilePath(const std::string& dataFolder) {
+    return dataFolder + "Config.ini";
+}
+
+std::optional<StoredSettings> SettingsFile::load(DateTime now) {
+    if (!store_.fileExists()) {
+        return std::nullopt;
+    }
+    return readStoredSettings(store_, locale_, now);
+}
+
+bool SettingsFile::saveClock(const KeptClock& clock, DateTime now) {
+    IniValues ini(store_, locale_, decodeDateTime(now).year);
     // Only the low 32 bits are kept, as a signed number.
     const auto sleepTotal =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(TotalSleepingSeconds));
-    // The first refused write ends the saving, so the file never mixes two runs' values. The
-    // program closes all the same: an unwritable file must not keep it (or the session) alive.
-    const bool saved = ini.writeDateTime("SystemStartTime", "Value", SystemStartTime) &&
-                       ini.writeInteger("TotalSleepingSeconds", "Value", sleepTotal) &&
-                       ini.writeDateTime("SleepEndTime", "Value", SleepEndTime);
-    if (!saved) {
-        p_.dialogs.showMessage(settingsWriteErrorText(store.path()));
-    }
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(clock.totalSleepingSeconds));
+    return ini.writeDateTime("SystemStartTime", "Value", clock.systemStartTime) &&
+           ini.writeInteger("TotalSleepingSeconds", "Value", sleepTotal) &&
+           ini.writeDateTime("SleepEndTime", "Value", clock.sleepEndTime);
+}
+
+bool SettingsFile::saveOption(Option option, int value, DateTime now) {
+    IniValues ini(store_, locale_, decodeDateTime(now).year);
+    const OptionKey k = keyOf(option);
+    return ini.writeInteger(k.section, k.key, value);
 }
 
 }  // namespace mk

@@ -18,18 +18,18 @@ StoredSettings readStoredSettings(IIniStore& store, const LocaleFormats& locale,
     IniValues ini(store, locale, decodeDateTime(now).year);
     StoredSettings s;
 
-    s.iniSystemStartTime = ini.readDateTime("SystemStartTime", "Value", 0);
-    s.totalSleepingSeconds = ini.readInteger("TotalSleepingSeconds", "Value", 0);
+    s.clock.systemStartTime = ini.readDateTime("SystemStartTime", "Value", 0);
+    s.clock.totalSleepingSeconds = ini.readInteger("TotalSleepingSeconds", "Value", 0);
     // A sleep total without the boot it belongs to means nothing.
-    if (s.iniSystemStartTime == 0) {
-        s.totalSleepingSeconds = 0;
+    if (s.clock.systemStartTime == 0) {
+        s.clock.totalSleepingSeconds = 0;
     }
 
-    s.showHourMsg = ini.readBool("ShowHourMsg", "Value", false);
+    s.reminders.hourly = ini.readBool("ShowHourMsg", "Value", false);
     // Only the five intervals of the menu exist; anything else keeps one hour.
     const std::int32_t interval = ini.readInteger("ShowHourMsg", "Interval", 1);
-    s.interval = interval >= 1 && interval <= 5 ? interval : 1;
-    s.showRunedMsg = ini.readBool("ShowRunedMsg", "Value", false);
+    s.reminders.interval = validInterval(interval);
+    s.reminders.daily = ini.readBool("ShowRunedMsg", "Value", false);
 
     // Former versions kept one choice, box (0) or balloon (other); it becomes two switches.
     bool formerBox = true;
@@ -42,22 +42,22 @@ StoredSettings readStoredSettings(IIniStore& store, const LocaleFormats& locale,
             s.conversionWriteFailed = true;
         }
     }
-    s.msgBox = ini.readBool("MsgShowStyle", "MsgBox", true);
-    s.balloonHint = ini.readBool("MsgShowStyle", "BalloonHint", false);
-    s.voice = ini.readBool("MsgShowStyle", "Voice", false);
+    s.reminders.styles.msgBox = ini.readBool("MsgShowStyle", "MsgBox", true);
+    s.reminders.styles.balloonHint = ini.readBool("MsgShowStyle", "BalloonHint", false);
+    s.reminders.styles.voice = ini.readBool("MsgShowStyle", "Voice", false);
     if (s.conversionWriteFailed) {
         // The file still holds the former choice; the menu follows it all the same.
-        s.msgBox = formerBox;
-        s.balloonHint = !formerBox;
+        s.reminders.styles.msgBox = formerBox;
+        s.reminders.styles.balloonHint = !formerBox;
     }
 
-    s.sleepEndTime = ini.readDateTime("SleepEndTime", "Value", 0);
-    if (!withinAdjacentYears(s.sleepEndTime, now)) {
-        s.sleepEndTime = 0;
+    s.clock.sleepEndTime = ini.readDateTime("SleepEndTime", "Value", 0);
+    if (!withinAdjacentYears(s.clock.sleepEndTime, now)) {
+        s.clock.sleepEndTime = 0;
     }
 
-    s.noShowDialogOnPower = ini.readBool("NoShowDialogOnPower", "Value", false);
-    s.noShowInfoWindowOnResume = ini.readBool("NoShowInfoWindowOnResume", "Value", false);
+    s.power.noShowDialogOnPower = ini.readBool("NoShowDialogOnPower", "Value", false);
+    s.power.noShowInfoWindowOnResume = ini.readBool("NoShowInfoWindowOnResume", "Value", false);
     return s;
 }
 

@@ -4,25 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "core/clock/ClockAccount.h"
 #include "core/common/DateTime.h"
 #include "core/common/LocaleFormats.h"
+#include "core/notify/Reminders.h"
+#include "core/power/PowerOperations.h"
 #include "core/settings/IniStore.h"
 
 namespace mk {
 
 // The defaults are the menu's stored check marks, so a missing key changes nothing.
 struct StoredSettings {
-    DateTime iniSystemStartTime = 0;
-    std::int64_t totalSleepingSeconds = 0;
-    bool showHourMsg = false;
-    int interval = 1;  // hours, 1 to 5
-    bool showRunedMsg = false;
-    bool msgBox = true;
-    bool balloonHint = false;
-    bool voice = false;
-    DateTime sleepEndTime = 0;
-    bool noShowDialogOnPower = false;
-    bool noShowInfoWindowOnResume = false;
+    KeptClock clock;
+    ReminderOptions reminders;
+    PowerOptions power;
     // The conversion of the former notification setting could not be written.
     bool conversionWriteFailed = false;
 };

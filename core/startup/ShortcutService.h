@@ -1,5 +1,5 @@
 #pragma once
-// Shell shortcut files and the folders they live in.
+// Shortcut files (or start-up entries) and the folders they live in.
 
 #include <optional>
 #include <stdexcept>
@@ -8,7 +8,8 @@
 
 namespace mk {
 
-inline constexpr int kCsidlStartup = 7;
+// The folders the start-up registration works in.
+enum class SpecialFolder { Startup };
 
 struct LinkInfo {
     std::string target;
@@ -27,7 +28,9 @@ public:
     virtual ~IShortcutService() = default;
     // The file-system path of a shell special folder, without a trailing delimiter; empty when
     // the shell cannot resolve it.
-    virtual std::optional<std::string> specialFolder(int csidl) = 0;
+    virtual std::optional<std::string> specialFolder(SpecialFolder folder) = 0;
+    // The file extension of a shortcut, with its dot (".lnk").
+    virtual std::string linkExtension() = 0;
     // Saves a new shortcut; true only when the save succeeded. Without arguments none are set.
     // Throws ShellObjectError.
     virtual bool createLink(const std::string& linkPath, const std::string& target,

@@ -1,7 +1,5 @@
 #include "core/startup/StartUpShortcut.h"
 
-#include "core/app/MainForm.h"
-
 namespace mk {
 
 std::string withTrailingDelimiter(const std::string& folder, char delim) {
@@ -21,56 +19,58 @@ std::string fileNamePart(const std::string& path, char delim) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string shortcutFileName(const std::string& name, const std::string& target, char delim) {
+std::string shortcutFileName(const std::string& name, const std::string& target, char delim,
+                             const std::string& extension) {
     if (!name.empty()) {
-        return name + ".lnk";
+        return name + extension;
     }
-    return fileNamePart(target, delim) + "へのショートカット.lnk";
+    return fileNamePart(target, delim) + "へのショートカット" + extension;
 }
 
 bool isStartUpLaunch(const std::string& linkPath, const std::vector<std::string>& arguments) {
     return !linkPath.empty() && !arguments.empty() && arguments.front() == startup::kArgument;
 }
 
-void MainForm::CreateShortCut(const std::string& target, const std::string& name, int folderId) {
+void StartUpRegistration::CreateShortCut(const std::string& target, const std::string& name,
+                                         SpecialFolder folderId) {
     CreateShortCutOk = false;
-    const std::optional<std::string> folder = p_.shortcuts.specialFolder(folderId);
+    const std::optional<std::string> folder = shortcuts_.specialFolder(folderId);
     if (!folder) {
         return;
     }
-    const char delim = p_.folders.pathDelimiter();
     // Only the program's own shortcut in the Startup folder marks its launches as start-up
     // launches.
     std::optional<std::string> arguments;
-    if (target == p_.folders.executablePath() && folderId == kCsidlStartup) {
+    if (target == exe_ && folderId == SpecialFolder::Startup) {
         arguments = startup::kArgument;
     }
-    const std::string path =
-        withTrailingDelimiter(*folder, delim) + shortcutFileName(name, target, delim);
-    if (p_.shortcuts.createLink(path, target, folderPart(target, delim), arguments)) {
+    const std::string path = withTrailingDelimiter(*folder, delim_) +
+                             shortcutFileName(name, target, delim_, shortcuts_.linkExtension());
+    if (shortcuts_.createLink(path, target, folderPart(target, delim_), arguments)) {
         ALinkFilePath = path;
         CreateShortCutOk = true;
     }
 }
 
-std::string MainForm::GetSpecialFolder(int folderId) {
-    return p_.shortcuts.specialFolder(folderId).value_or(std::string());
+std::string StartUpRegistration::GetSpecialFolder(SpecialFolder folder) {
+    return shortcuts_.specialFolder(folder).value_or(std::string());
 }
 
-std::string MainForm::FindLinkToFile(const std::string& target, const std::string& folder) {
+std::string StartUpRegistration::FindLinkToFile(const std::string& target,
+                                                const std::string& folder) {
     // An unresolved folder holds nothing; it must not turn into the root of the current drive.
     if (folder.empty()) {
         return {};
     }
-    const std::string wanted = p_.shortcuts.toLower(target);
-    const std::string dir = withTrailingDelimiter(folder, p_.folders.pathDelimiter());
-    for (const std::string& name : p_.shortcuts.ordinaryFiles(dir)) {
-        const std::string entry = p_.shortcuts.toLower(name);
+    const std::string wanted = shortcuts_.toLower(target);
+    const std::string dir = withTrailingDelimiter(folder, delim_);
+    for (const std::string& name : shortcuts_.ordinaryFiles(dir)) {
+        const std::string entry = shortcuts_.toLower(name);
         if (entry == "." || entry == "..") {
             continue;
         }
         ReadLinkInfo(dir + entry);
-        const std::string found = p_.shortcuts.toLower(LinkFileName);
+        const std::string found = shortcuts_.toLower(LinkFileName);
         LinkFileName.clear();
         Arguments.clear();
         WorkDirectory.clear();
@@ -82,40 +82,28 @@ std::string MainForm::FindLinkToFile(const std::string& target, const std::strin
     return {};
 }
 
-void MainForm::ReadLinkInfo(const std::string& linkPath) {
-    const std::optional<LinkInfo> info = p_.shortcuts.readLink(linkPath);
+void StartUpRegistration::ReadLinkInfo(const std::string& linkPath) {
+    const std::optional<LinkInfo> info = shortcuts_.readLink(linkPath);
     LinkFileName = info ? info->target : std::string();
     WorkDirectory = info ? info->workingDirectory : std::string();
     Arguments = info ? info->arguments : std::string();
 }
 
-void MainForm::BtnStartUpClick() {
-    // The caption is the only record of the registration while the program runs.
-    if (BtnStartUp->caption() == startup::kRegisterCaption) {
-        CreateShortCut(p_.folders.executablePath(), startup::kLinkName, kCsidlStartup);
-        if (CreateShortCutOk) {
-            p_.dialogs.showMessage("スタートアップに登録しました。");
-            BtnStartUp->setCaption(startup::kRemoveCaption);
-        } else {
-            p_.dialogs.showMessage("スタートアップに登録できませんでした。");
-        }
-        return;
-    }
-    if (p_.shortcuts.deleteFile(ALinkFilePath)) {
-        p_.dialogs.showMessage("スタートアップから削除しました。");
-        BtnStartUp->setCaption(startup::kRegisterCaption);
-    } else {
-        p_.dialogs.showMessage("スタートアップから削除できませんでした。");
-    }
+StartUpDetection StartUpRegistration::DetectStartUp(const std::vector<std::string>& arguments) {
+    const std::string startupFolder = GetSpecialFolder(SpecialFolder::Startup);
+    ALinkFilePath.clear();
+    ALinkFilePath = FindLinkToFile(exe_, startupFolder);
+    return {.registered = !ALinkFilePath.empty(),
+            .startUpLaunch = isStartUpLaunch(ALinkFilePath, arguments)};
 }
 
-void MainForm::DetectStartUp() {
-    const std::string startupFolder = GetSpecialFolder(kCsidlStartup);
-    ALinkFilePath.clear();
-    ALinkFilePath = FindLinkToFile(p_.folders.executablePath(), startupFolder);
-    BtnStartUp->setCaption(ALinkFilePath.empty() ? startup::kRegisterCaption
-                                                 : startup::kRemoveCaption);
-    IsStartUpStart = isStartUpLaunch(ALinkFilePath, p_.folders.commandLineArguments());
+bool StartUpRegistration::registerProgram() {
+    CreateShortCut(exe_, startup::kLinkName, SpecialFolder::Startup);
+    return CreateShortCutOk;
+}
+
+bool StartUpRegistration::removeProgram() {
+    return shortcuts_.deleteFile(ALinkFilePath);
 }
 
 }  // namespace mk

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/AppServices.h"
+#include "core/app/DesktopServices.h"
+#include "core/forms/Dialogs.h"
+#include "core/forms/FormHost.h"
+#include "core/forms/Shell.h"
 
 namespace mk::testing {
 
@@ -15,7 +18,7 @@ namespace mk::testing {
 class FakeTextMetrics : public ITextMetrics {
 public:
     TextSize measure(const std::string& text, const FontSpec& font) override {
-        const int h = font.height < 0 ? -font.height : font.height;
+        const int h = font.pixelSize;
         int lines = 1;
         int widest = 0;
         int width = 0;
@@ -67,14 +70,14 @@ struct ShownBox {
     DialogOwner owner;
     std::string text;
     std::string caption;
-    unsigned flags;
+    BoxStyle style;
 };
 
 class FakeDialogs : public IDialogs {
 public:
-    int messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
-                   unsigned flags) override {
-        boxes.push_back({owner, text, caption, flags});
+    BoxAnswer messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
+                         BoxStyle style) override {
+        boxes.push_back({owner, text, caption, style});
         events.push_back("box:" + text);
         if (whileModal) {
             whileModal();
@@ -88,11 +91,16 @@ public:
             whileModal();
         }
     }
+    void showError(const std::string& text) override {
+        errors.push_back(text);
+        events.push_back("error:" + text);
+    }
 
     std::vector<ShownBox> boxes;
     std::vector<std::string> messages;
-    std::vector<std::string> events;  // boxes and messages in the order shown
-    int answer = mb::IdOk;
+    std::vector<std::string> errors;
+    std::vector<std::string> events;  // boxes, messages and errors in the order shown
+    BoxAnswer answer = BoxAnswer::Ok;
     std::function<void()> whileModal;  // runs while a box is open (the nested message loop)
 };
 
@@ -124,18 +132,6 @@ public:
     std::vector<std::string> args;
     std::string documents = "C:\\Users\\user\\Documents";
     std::vector<std::string> created;
-};
-
-class FakeOsInfo : public IOsInfo {
-public:
-    bool versionAtLeast(int wantMajor, int wantMinor) override {
-        return major > wantMajor || (major == wantMajor && minor >= wantMinor);
-    }
-    std::optional<bool> isWow64Process() override { return wow64; }
-
-    int major = 10;
-    int minor = 0;
-    std::optional<bool> wow64 = false;
 };
 
 class FakeVersionDialog : public IVersionDialog {

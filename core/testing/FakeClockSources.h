@@ -12,11 +12,6 @@ class FakeClock : public IClock {
 public:
     DateTime now() override { return current; }
     std::uint64_t uptimeMilliseconds() override { return uptimeMs; }
-    DateTime localFromUnixMilliseconds(std::int64_t unixMs) override {
-        return fromMilliseconds(kUnixEpochDays * kMsPerDay + unixMs +
-                                static_cast<std::int64_t>(utcOffsetMinutes) * 60'000);
-    }
-    int currentUtcOffsetMinutes() override { return utcOffsetMinutes; }
 
     // Moves the wall clock and the uptime counter together.
     void advanceMs(std::int64_t ms) {
@@ -26,53 +21,36 @@ public:
 
     DateTime current = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
     std::uint64_t uptimeMs = 3'600'000;
-    int utcOffsetMinutes = 540;
 };
 
 class FakeInstallDateSource : public IInstallDateSource {
 public:
-    InstallDateRead read(std::uint32_t accessMask) override {
-        masks.push_back(accessMask);
+    InstallDate installDate() override {
+        ++reads;
         return result;
     }
-    InstallDateRead result{InstallDateRead::Status::Found, 1'618'000'000};
-    std::vector<std::uint32_t> masks;
+    InstallDate result{encodeDateTime({2021, 4, 10, 5, 26, 40, 0}), "registry"};
+    int reads = 0;
 };
 
 class FakeResumeEventSource : public IResumeEventSource {
 public:
-    std::optional<SourceError> query(
-        const std::string& wql, const std::function<bool(const ResumeRecord&)>& visit) override {
-        queries.push_back(wql);
-        for (const ResumeRecord& r : records) {
-            ++visited;
-            if (!visit(r)) {
-                break;
-            }
-        }
-        return error;
+    SourceAnswer lastResumeAfter(DateTime after) override {
+        asked.push_back(after);
+        return answer;
     }
-    std::vector<ResumeRecord> records;
-    std::optional<SourceError> error;
-    std::vector<std::string> queries;
-    int visited = 0;
+    SourceAnswer answer;
+    std::vector<DateTime> asked;
 };
 
 class FakeLogonSessionSource : public ILogonSessionSource {
 public:
-    std::optional<SourceError> query(
-        const std::string& wql, const std::function<bool(const std::string&)>& visit) override {
-        queries.push_back(wql);
-        for (const std::string& s : startTimes) {
-            if (!visit(s)) {
-                break;
-            }
-        }
-        return error;
+    SourceAnswer logOnTime() override {
+        ++asked;
+        return answer;
     }
-    std::vector<std::string> startTimes;
-    std::optional<SourceError> error;
-    std::vector<std::string> queries;
+    SourceAnswer answer;
+    int asked = 0;
 };
 
 }  // namespace mk::testing

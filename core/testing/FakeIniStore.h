@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/Platform.h"
 
 namespace mk::testing {
 

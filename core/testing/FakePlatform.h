@@ -21,26 +21,39 @@ struct FakePlatform {
     FakeTaskbar taskbar;
     FakeShell shell;
     FakeFolders folders;
-    FakeOsInfo os;
     FakeInstallDateSource installDate;
     FakeResumeEventSource resumeEvents;
     FakeLogonSessionSource logonSessions;
     FakeIniStoreFactory iniFiles;
     FakeShortcutService shortcuts;
     FakePowerService power;
-    FakeSpeechLibraryLoader speech;
-    FakeCodePage codePage;
+    FakeVoice voice;
     FakeVersionDialog versionDialog;
     LocaleFormats locale = japaneseLocale();
+    WorkHistory workHistory = WorkHistory::Kept;
     int dpi = 96;
 
     FakeIniStore& ini() { return iniFiles.store; }
 
-    MainPlatform platform() {
-        return MainPlatform{clock,         metrics,       host,      dialogs,     taskbar,
-                            shell,         folders,       os,        installDate, resumeEvents,
-                            logonSessions, iniFiles,      shortcuts, power,       speech,
-                            codePage,      versionDialog, locale,    dpi};
+    AppPlatform platform() {
+        return AppPlatform{.clock = clock,
+                           .metrics = metrics,
+                           .host = host,
+                           .dialogs = dialogs,
+                           .taskbar = taskbar,
+                           .shell = shell,
+                           .folders = folders,
+                           .installDate = installDate,
+                           .resumeEvents = resumeEvents,
+                           .logonSessions = logonSessions,
+                           .iniFiles = iniFiles,
+                           .shortcuts = shortcuts,
+                           .power = power,
+                           .voice = voice,
+                           .versionDialog = versionDialog,
+                           .locale = locale,
+                           .workHistory = workHistory,
+                           .dpi = dpi};
     }
 
     // A main window built on these fakes, not yet created (FormCreate not run).

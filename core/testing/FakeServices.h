@@ -15,27 +15,16 @@ namespace mk::testing {
 
 class FakePowerService : public IPowerService {
 public:
-    bool enableShutdownPrivilege() override {
-        calls.push_back("privilege");
-        return privilegeOk;
-    }
-    bool exitWindows(unsigned flags, unsigned reason) override {
-        calls.push_back("exit:" + std::to_string(flags) + "," + std::to_string(reason));
-        return exitOk;
-    }
-    bool setSystemPowerState(bool suspend, bool force) override {
-        calls.push_back(std::string("power:") + (suspend ? "suspend" : "hibernate") +
-                        (force ? ",force" : ""));
+    PowerRequestResult request(PowerAction action) override {
+        requests.push_back(action);
         if (whileRequest) {
             whileRequest();
         }
-        return powerStateOk;
+        return result;
     }
-    bool privilegeOk = true;
-    bool exitOk = true;
-    bool powerStateOk = true;
-    std::vector<std::string> calls;
-    std::function<void()> whileRequest;  // runs inside the request (a suspend broadcast)
+    PowerRequestResult result = PowerRequestResult::Requested;
+    std::vector<PowerAction> requests;
+    std::function<void()> whileRequest;  // runs inside the request (a suspend and resume)
 };
 
 // One entry of the fake file system; a shortcut carries its content.
@@ -51,14 +40,15 @@ struct FakeFile {
 // listed in the order they were added.
 class FakeShortcutService : public IShortcutService {
 public:
-    std::optional<std::string> specialFolder(int csidl) override {
+    std::optional<std::string> specialFolder(SpecialFolder folder) override {
         auto it = std::find_if(folders.begin(), folders.end(),
-                               [&](const auto& f) { return f.first == csidl; });
+                               [&](const auto& f) { return f.first == folder; });
         if (it == folders.end()) {
             return std::nullopt;
         }
         return it->second;
     }
+    std::string linkExtension() override { return ".lnk"; }
     bool createLink(const std::string& linkPath, const std::string& target,
                     const std::string& workingDirectory,
                     const std::optional<std::string>& arguments) override {
@@ -131,7 +121,8 @@ public:
         return s;
     }
 
-    std::vector<std::pair<int, std::string>> folders{{7, "C:\\Users\\user\\Startup"}};
+    std::vector<std::pair<SpecialFolder, std::string>> folders{
+        {SpecialFolder::Startup, "C:\\Users\\user\\Startup"}};
     std::vector<FakeFile> files;
     std::vector<std::pair<std::string, LinkInfo>> created;
     std::vector<bool> createdWithArguments;

@@ -1,0 +1,39 @@
+#include "core/notify/Reminders.h"
+
+#include "core/common/WholeUnits.h"
+
+namespace mk {
+
+int validInterval(std::int64_t hours) {
+    return hours >= 1 && hours <= 5 ? static_cast<int>(hours) : 1;
+}
+
+std::optional<DueNotice> Reminders::takeDaily(const ReminderOptions& options, DateTime boot,
+                                              DateTime now) {
+    if (!options.daily) {
+        return std::nullopt;
+    }
+    const std::int32_t days = daysBetween(boot, now);
+    const auto slot = dueNoticeSlot(days, 1, IsShowRunedMsg.size());
+    if (!slot) {
+        return std::nullopt;
+    }
+    IsShowRunedMsg.set(*slot - 1);
+    return DueNotice{NoticeKind::Daily, days, dailyNoticeText(days)};
+}
+
+std::optional<DueNotice> Reminders::takeHourly(const ReminderOptions& options,
+                                               DateTime workStart, DateTime now) {
+    if (!options.hourly) {
+        return std::nullopt;
+    }
+    const auto hours = static_cast<std::int32_t>(hoursBetween(workStart, now));
+    const auto slot = dueNoticeSlot(hours, validInterval(options.interval), IsShowHourMsg.size());
+    if (!slot) {
+        return std::nullopt;
+    }
+    IsShowHourMsg.set(*slot - 1);
+    return DueNotice{NoticeKind::Hourly, hours, hourlyNoticeText(hours)};
+}
+
+}  // namespace mk

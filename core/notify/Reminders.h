@@ -1,0 +1,62 @@
+#pragma once
+// The reminders: which are on, every how many hours, how they are delivered, and which have
+// been given. The options are a plain value that the menu's marks are drawn from.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/common/DateTime.h"
+#include "core/common/FlagArray.h"
+#include "core/notify/NoticeRules.h"
+
+namespace mk {
+
+struct DeliveryStyles {
+    bool msgBox = true;
+    bool balloonHint = false;
+    bool voice = false;
+};
+
+struct ReminderOptions {
+    bool hourly = false;  // every `interval` working hours
+    int interval = 1;     // hours, 1 to 5
+    bool daily = false;   // once per day of running time
+    DeliveryStyles styles;
+};
+
+// The interval kept when a stored or chosen value is not one of the menu's five.
+int validInterval(std::int64_t hours);
+
+struct DueNotice {
+    NoticeKind kind = NoticeKind::Daily;
+    int count = 0;  // days or hours
+    std::string text;
+};
+
+// Remembers the notices given, so that none is given twice for the same count.
+class Reminders {
+public:
+    // Each flag is set before its notice is handed out: a tick nested in the notice's modal box
+    // then finds it given.
+    std::optional<DueNotice> takeDaily(const ReminderOptions& options, DateTime boot,
+                                       DateTime now);
+    std::optional<DueNotice> takeHourly(const ReminderOptions& options, DateTime workStart,
+                                        DateTime now);
+
+    // After a resume the hourly reminders count again from the new work start.
+    void rearmHourly() { IsShowHourMsg.clear(); }
+    void reset() {
+        IsShowHourMsg.clear();
+        IsShowRunedMsg.clear();
+    }
+
+    const FlagArray& dailyGiven() const { return IsShowRunedMsg; }
+    const FlagArray& hourlyGiven() const { return IsShowHourMsg; }
+
+private:
+    FlagArray IsShowRunedMsg;
+    FlagArray IsShowHourMsg;
+};
+
+}  // namespace mk
