@@ -175,6 +175,12 @@ public:
     int left() const { return left_; }
     int top() const { return top_; }
     void setPosition(int left, int top);
+    // The user moved the window: the model follows without telling the view, so a later
+    // relayout keeps the window where the user put it.
+    void notePosition(int left, int top) {
+        left_ = left;
+        top_ = top;
+    }
 
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState s);

@@ -7,27 +7,40 @@
 #include <memory>
 #include <string>
 
-#include "core/app/Platform.h"
+#include "core/app/AppPlatform.h"
+#include "platform/common/SpeechLibraryVoice.h"
+#include "platform/win32/clock/WorkStartSources.h"
 
 namespace mk::win {
 
 // clock/
-std::unique_ptr<IClock> makeClock();
-std::unique_ptr<IOsInfo> makeOsInfo();
-std::unique_ptr<IInstallDateSource> makeInstallDateSource();
-std::unique_ptr<IResumeEventSource> makeResumeEventSource();
-std::unique_ptr<ILogonSessionSource> makeLogonSessionSource();
+// The wall clock, the uptime counter and the machine's time zone.
+class SystemClock : public IClock, public ILocalZone {};
+std::unique_ptr<SystemClock> makeClock();
+struct SystemFacts {
+    bool wow64 = false;
+    WorkHistory workHistory = WorkHistory::Kept;
+};
+SystemFacts systemFacts();
+std::unique_ptr<IInstallDateRegistry> makeInstallDateRegistry();
+std::unique_ptr<IEventLogQuery> makeEventLogQuery();
+std::unique_ptr<ILogonSessionQuery> makeLogonSessionQuery();
 LocaleFormats userLocaleFormats();
 
 // settings/
 std::unique_ptr<IIniStoreFactory> makeIniStoreFactory();
 
 // notify/
-std::unique_ptr<ISpeechLibraryLoader> makeSpeechLibraryLoader();
-std::unique_ptr<ICodePage> makeCodePage();
+// The speech library f1\AquesTalkDa.dll in the program's folder.
+std::unique_ptr<IVoice> makeVoice(const std::string& programFolder);
+std::unique_ptr<ISpeechModule> openSpeechModule(const std::string& path);
+// UTF-8 to the system's ANSI code page (Shift-JIS on a Japanese system).
+std::string toAnsiCodePage(const std::string& utf8);
 
 // power/
 std::unique_ptr<IPowerService> makePowerService();
+// Enables the shutdown privilege of this process; false when the adjustment was refused.
+bool enableShutdownPrivilege();
 
 // startup/
 std::unique_ptr<IShortcutService> makeShortcutService();

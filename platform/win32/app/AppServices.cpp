@@ -10,11 +10,11 @@
 namespace mk::win {
 
 HFONT FontCache::get(const FontSpec& spec) {
-    auto key = std::make_tuple(spec.name, spec.height, spec.bold);
+    auto key = std::make_tuple(spec.family, spec.pixelSize, spec.bold);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        const std::wstring face = widen(spec.name);
-        HFONT font = CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
+        const std::wstring face = widen(spec.family);
+        HFONT font = CreateFontW(-spec.pixelSize, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
                                  FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
         it = fonts_.emplace(key, UniqueFont(font)).first;
@@ -47,9 +47,23 @@ TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
     return size;
 }
 
-int Dialogs::messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
-                        unsigned flags) {
-    return MessageBoxW(owners_(owner), widen(text).c_str(), widen(caption).c_str(), flags);
+UINT messageBoxFlags(BoxStyle style) {
+    return (style.buttons == BoxButtons::YesNo ? MB_YESNO : MB_OK) |
+           (style.icon == BoxIcon::Question ? MB_ICONQUESTION : MB_ICONINFORMATION) |
+           (style.layer == BoxLayer::Topmost ? MB_TOPMOST : 0);
+}
+
+BoxAnswer Dialogs::messageBox(DialogOwner owner, const std::string& text,
+                              const std::string& caption, BoxStyle style) {
+    switch (MessageBoxW(owners_(owner), widen(text).c_str(), widen(caption).c_str(),
+                        messageBoxFlags(style))) {
+        case IDYES:
+            return BoxAnswer::Yes;
+        case IDNO:
+            return BoxAnswer::No;
+        default:
+            return BoxAnswer::Ok;
+    }
 }
 
 void Dialogs::showMessage(const std::string& text) {
@@ -60,6 +74,11 @@ void Dialogs::showMessage(const std::string& text) {
         owner = owners_(DialogOwner::MainWindow);
     }
     MessageBoxW(owner, widen(text).c_str(), L"Mirokane?", MB_OK);
+}
+
+void Dialogs::showError(const std::string& text) {
+    HWND owner = GetActiveWindow();
+    win::showError(owner != nullptr ? owner : owners_(DialogOwner::MainWindow), text);
 }
 
 void Shell::open(DialogOwner owner, const std::string& fileOrUrl) {

@@ -8,7 +8,10 @@
 #include <map>
 #include <tuple>
 
-#include "core/app/AppServices.h"
+#include "core/app/DesktopServices.h"
+#include "core/forms/Dialogs.h"
+#include "core/forms/Shell.h"
+#include "core/forms/TextMetrics.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
@@ -37,9 +40,10 @@ using OwnerResolver = std::function<HWND(DialogOwner)>;
 class Dialogs : public IDialogs {
 public:
     explicit Dialogs(OwnerResolver owners) : owners_(std::move(owners)) {}
-    int messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
-                   unsigned flags) override;
+    BoxAnswer messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
+                         BoxStyle style) override;
     void showMessage(const std::string& text) override;
+    void showError(const std::string& text) override;
 
 private:
     OwnerResolver owners_;
@@ -75,6 +79,12 @@ public:
     void createFolders(const std::string& path) override;
     char pathDelimiter() override { return '\\'; }
 };
+
+// The message-box flags of a box style.
+UINT messageBoxFlags(BoxStyle style);
+
+// Shows an error that no handler caught, in the standard error box.
+void showError(HWND owner, const std::string& text);
 
 // The colour Windows draws for a form-layer colour (system colours resolved).
 COLORREF toColorRef(Color c);

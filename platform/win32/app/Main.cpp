@@ -6,6 +6,7 @@
 
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
+#include "core/startup/StartUpShortcut.h"
 #include "platform/win32/Services.h"
 #include "platform/win32/app/AppServices.h"
 #include "platform/win32/app/MainWindow.h"
@@ -81,21 +82,37 @@ int run(HINSTANCE instance) {
     Taskbar taskbar([&] { return window.hwnd(); });
     Folders folders;
     auto clock = makeClock();
-    auto os = makeOsInfo();
-    auto installDate = makeInstallDateSource();
-    auto resumeEvents = makeResumeEventSource();
-    auto logonSessions = makeLogonSessionSource();
+    const SystemFacts facts = systemFacts();
+    auto registry = makeInstallDateRegistry();
+    RegistryInstallDate installDate(*registry, *clock, facts.wow64);
+    auto eventLog = makeEventLogQuery();
+    EventLogResumes resumeEvents(*eventLog, *clock);
+    auto sessions = makeLogonSessionQuery();
+    LogonSessionStarts logonSessions(*sessions, *clock);
     auto iniFiles = makeIniStoreFactory();
     auto shortcuts = makeShortcutService();
     auto power = makePowerService();
-    auto speech = makeSpeechLibraryLoader();
-    auto codePage = makeCodePage();
+    auto voice = makeVoice(folderPart(folders.executablePath(), '\\'));
     const int dpi = screenDpi();
 
-    MainForm form(MainPlatform{*clock, metrics, window, dialogs, taskbar, shell, folders, *os,
-                               *installDate, *resumeEvents, *logonSessions, *iniFiles, *shortcuts,
-                               *power, *speech, *codePage, versionDialog, userLocaleFormats(),
-                               dpi});
+    MainForm form(AppPlatform{.clock = *clock,
+                              .metrics = metrics,
+                              .host = window,
+                              .dialogs = dialogs,
+                              .taskbar = taskbar,
+                              .shell = shell,
+                              .folders = folders,
+                              .installDate = installDate,
+                              .resumeEvents = resumeEvents,
+                              .logonSessions = logonSessions,
+                              .iniFiles = *iniFiles,
+                              .shortcuts = *shortcuts,
+                              .power = *power,
+                              .voice = *voice,
+                              .versionDialog = versionDialog,
+                              .locale = userLocaleFormats(),
+                              .workHistory = facts.workHistory,
+                              .dpi = dpi});
     window.create(form);
     try {
         form.FormCreate();
@@ -106,7 +123,7 @@ int run(HINSTANCE instance) {
     }
 
     versionDialog.dialog = makeVersionDialog(VersionDialogDeps{
-        instance, window.hwnd(), iniFiles->open(form.DataFolda + "Config.ini"), dpi});
+        instance, window.hwnd(), iniFiles->open(form.configPath()), dpi});
 
     window.showCentred();
     MSG msg;

@@ -378,6 +378,19 @@ LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+PowerEvent powerEventOf(WPARAM code) {
+    // A resume the user started sends both codes; only the automatic one counts, so a sleep is
+    // counted once.
+    switch (code) {
+        case PBT_APMSUSPEND:
+            return PowerEvent::Suspend;
+        case PBT_APMRESUMEAUTOMATIC:
+            return PowerEvent::Resume;
+        default:
+            return PowerEvent::Other;
+    }
+}
+
 void showError(HWND owner, const std::string& text) {
     MessageBoxW(owner, widen(text).c_str(), L"Mirokane?", MB_OK | MB_ICONERROR);
 }
@@ -482,7 +495,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_POWERBROADCAST:
-            return form_->WMPowerBroadcast(static_cast<unsigned>(wp));
+            form_->WMPowerBroadcast(powerEventOf(wp));
+            return 0;
         case WM_SIZE:
             if (!applyingState_) {
                 applyingState_ = true;

@@ -16,8 +16,8 @@ namespace mk::win {
 // Child-window identifiers: 1000 + the control's index in the stored form.
 inline constexpr int kFirstControlId = 1000;
 
-// Shows an error that no handler caught, in the standard error box.
-void showError(HWND owner, const std::string& text);
+// The core's power event for a power broadcast code.
+PowerEvent powerEventOf(WPARAM code);
 
 class MainWindow : public IFormHost {
 public:

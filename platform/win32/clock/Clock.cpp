@@ -14,7 +14,7 @@ DateTime fromSystemTime(const SYSTEMTIME& st) {
         {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds});
 }
 
-class WinClock : public IClock {
+class WinClock : public SystemClock {
 public:
     DateTime now() override {
         SYSTEMTIME st{};
@@ -66,7 +66,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IClock> makeClock() {
+std::unique_ptr<SystemClock> makeClock() {
     return std::make_unique<WinClock>();
 }
 

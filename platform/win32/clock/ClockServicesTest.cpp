@@ -28,17 +28,14 @@ TEST(WinClock, LocalTimeOfAnInstantAgreesWithTheWallClockAndTheOffset) {
     EXPECT_GT(clock->uptimeMilliseconds(), 0u);
 }
 
-TEST(WinOsInfo, ReportsTheVersionAndTheWow64Flag) {
-    auto os = makeOsInfo();
-    EXPECT_TRUE(os->versionAtLeast(5, 1));
-    EXPECT_FALSE(os->versionAtLeast(99, 0));
-    const std::optional<bool> wow64 = os->isWow64Process();
-    ASSERT_TRUE(wow64.has_value());
-    EXPECT_EQ(*wow64, sizeof(void*) == 4 && *wow64);  // a 64-bit process never runs under WOW64
+TEST(SystemFacts, ReportsTheWorkHistoryAndTheWow64Flag) {
+    const SystemFacts facts = systemFacts();
+    EXPECT_EQ(facts.workHistory, WorkHistory::Kept);
+    EXPECT_EQ(facts.wow64, sizeof(void*) == 4 && facts.wow64);  // a 64-bit process never is
 }
 
 TEST(RegistryInstallDate, ReadsTheDwordInBothViews) {
-    auto source = makeInstallDateSource();
+    auto source = makeInstallDateRegistry();
     for (std::uint32_t mask : {0x20019u, 0x20119u}) {
         const InstallDateRead read = source->read(mask);
         EXPECT_EQ(read.status, InstallDateRead::Status::Found) << mask;
@@ -50,7 +47,7 @@ TEST(RegistryInstallDate, ReadsTheDwordInBothViews) {
 TEST(WmiSources, QueriesRunAndDeliverWellFormedRecords) {
     ComApartment com;
     int records = 0;
-    auto resumes = makeResumeEventSource();
+    auto resumes = makeEventLogQuery();
     const auto resumeError = resumes->query(
         "select * from Win32_NTLogEvent Where Logfile='System' And TimeGenerated > "
         "'20000101000000.0+000'",
@@ -62,7 +59,7 @@ TEST(WmiSources, QueriesRunAndDeliverWellFormedRecords) {
     EXPECT_FALSE(resumeError.has_value()) << resumeError->message;
     EXPECT_LE(records, 3);
 
-    auto sessions = makeLogonSessionSource();
+    auto sessions = makeLogonSessionQuery();
     const auto logonError = sessions->query("select * from Win32_LogonSession",
                                             [&](const std::string&) { return false; });
     EXPECT_FALSE(logonError.has_value()) << logonError->message;
@@ -70,7 +67,7 @@ TEST(WmiSources, QueriesRunAndDeliverWellFormedRecords) {
 
 TEST(WmiSources, AFailingStepGivesTheSystemsDescription) {
     ComApartment com;
-    auto sessions = makeLogonSessionSource();
+    auto sessions = makeLogonSessionQuery();
     const auto error = sessions->query("this is not WQL", [](const std::string&) { return true; });
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->message.empty());

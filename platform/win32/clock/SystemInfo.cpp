@@ -1,6 +1,7 @@
-// The Windows version, the WOW64 flag and the installation date from the registry.
+// The Windows version, the WOW64 flag and the installation date in the registry.
 
 #include "platform/win32/Services.h"
+#include "platform/win32/clock/WorkStartSources.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
@@ -18,7 +19,7 @@ Fn lookUp(const wchar_t* module, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(handle, name)));
 }
 
-class WinOsInfo : public IOsInfo {
+class WinOsInfo {
 public:
     WinOsInfo() {
         // RtlGetVersion tells the truth to programs without a compatibility manifest entry.
@@ -37,11 +38,11 @@ public:
         }
     }
 
-    bool versionAtLeast(int major, int minor) override {
+    bool versionAtLeast(int major, int minor) const {
         return major_ > major || (major_ == major && minor_ >= minor);
     }
 
-    std::optional<bool> isWow64Process() override {
+    static std::optional<bool> isWow64Process() {
         using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
         auto isWow64 = lookUp<IsWow64ProcessFn>(L"kernel32.dll", "IsWow64Process");
         if (isWow64 == nullptr) {
@@ -57,7 +58,7 @@ private:
     int minor_ = 0;
 };
 
-class RegistryInstallDate : public IInstallDateSource {
+class InstallDateKey : public IInstallDateRegistry {
 public:
     InstallDateRead read(std::uint32_t accessMask) override {
         using Status = InstallDateRead::Status;
@@ -85,12 +86,14 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IOsInfo> makeOsInfo() {
-    return std::make_unique<WinOsInfo>();
+SystemFacts systemFacts() {
+    const WinOsInfo os;
+    return {.wow64 = IsWow64(WinOsInfo::isWow64Process(), os.versionAtLeast(5, 2)),
+            .workHistory = workHistoryFor(os.versionAtLeast(6, 0))};
 }
 
-std::unique_ptr<IInstallDateSource> makeInstallDateSource() {
-    return std::make_unique<RegistryInstallDate>();
+std::unique_ptr<IInstallDateRegistry> makeInstallDateRegistry() {
+    return std::make_unique<InstallDateKey>();
 }
 
 }  // namespace mk::win

@@ -1,10 +1,10 @@
-#include "core/clock/WmiDate.h"
+#include "platform/win32/clock/WmiDate.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace mk {
+namespace mk::win {
 
 namespace {
 
@@ -32,7 +32,7 @@ int daysInMonth(int y, int m) {
 
 }  // namespace
 
-std::optional<DateTime> WmiDateToDateTime(std::string_view cim, IClock& clock) {
+std::optional<DateTime> WmiDateToDateTime(std::string_view cim, ILocalZone& zone) {
     // 14 digits of date and time, '.', 1 to 6 digits of fraction, sign, 3 digits of offset.
     constexpr std::size_t kFixed = 14 + 1 + 1 + 3;
     if (cim.size() < kFixed + 1 || cim.size() > kFixed + 6 || cim[14] != '.') {
@@ -67,7 +67,7 @@ std::optional<DateTime> WmiDateToDateTime(std::string_view cim, IClock& clock) {
     const std::int64_t wallMs = (daysFromCivil(*year, *month, *day) - kUnixEpochDays) * kMsPerDay +
                                 ((*hour * 60LL + *minute) * 60LL + *second) * 1000LL + milliseconds;
     const std::int64_t offsetMs = (sign == '-' ? -1LL : 1LL) * *offset * 60'000LL;
-    return clock.localFromUnixMilliseconds(wallMs - offsetMs);
+    return zone.localFromUnixMilliseconds(wallMs - offsetMs);
 }
 
 std::string wmiDateErrorText(std::string_view cim) {
@@ -88,4 +88,4 @@ std::string resumeEventQuery(const std::string& operand) {
            "'";
 }
 
-}  // namespace mk
+}  // namespace mk::win

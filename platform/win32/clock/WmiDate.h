@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/clock/ClockSources.h"
 #include "core/common/DateTime.h"
+#include "platform/win32/clock/WorkStartSources.h"
 
-namespace mk {
+namespace mk::win {
 
 // The local date-time of a CIM datetime text. The text carries its own UTC offset in minutes;
 // the instant is converted to the machine's local time. Empty for a text that is not a full
 // CIM datetime.
-std::optional<DateTime> WmiDateToDateTime(std::string_view cim, IClock& clock);
+std::optional<DateTime> WmiDateToDateTime(std::string_view cim, ILocalZone& zone);
 
 // What the user is told when a WMI time cannot be converted.
 std::string wmiDateErrorText(std::string_view cim);
@@ -24,6 +24,5 @@ std::string wmiDateErrorText(std::string_view cim);
 std::string wmiQueryOperand(DateTime searchStart, int utcOffsetMinutes);
 
 std::string resumeEventQuery(const std::string& operand);
-inline constexpr const char* kLogonSessionQuery = "select * from Win32_LogonSession";
 
-}  // namespace mk
+}  // namespace mk::win

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "core/clock/WmiDate.h"
-#include "core/testing/FakeClockSources.h"
+#include "platform/win32/clock/WmiDate.h"
 
-namespace mk {
+namespace mk::win {
 namespace {
 
-using testing::FakeClock;
+// A zone with a fixed offset from UTC.
+class FakeClock : public ILocalZone {
+public:
+    DateTime localFromUnixMilliseconds(std::int64_t unixMs) override {
+        return fromMilliseconds(kUnixEpochDays * kMsPerDay + unixMs + utcOffsetMinutes * 60'000LL);
+    }
+    int currentUtcOffsetMinutes() override { return utcOffsetMinutes; }
+    int utcOffsetMinutes = 540;
+};
 
 TEST(WmiDateToDateTime, ConvertsTheTextsOwnOffsetToLocalTime) {
     struct Case {
@@ -63,4 +70,4 @@ TEST(WmiQueryOperand, CarriesLocalDigitsAndTheMachinesOffset) {
 }
 
 }  // namespace
-}  // namespace mk
+}  // namespace mk::win

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/win32/Services.h"
+#include "platform/win32/clock/WorkStartSources.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 
@@ -147,7 +148,7 @@ std::optional<SourceError> readProperty(IWbemClassObject& object, const wchar_t*
     return FAILED(hr) ? std::optional<SourceError>(wmiError(hr)) : std::nullopt;
 }
 
-class WmiResumeEventSource : public IResumeEventSource {
+class WmiEventLogQuery : public IEventLogQuery {
 public:
     std::optional<SourceError> query(
         const std::string& wql, const std::function<bool(const ResumeRecord&)>& visit) override {
@@ -168,7 +169,7 @@ public:
     }
 };
 
-class WmiLogonSessionSource : public ILogonSessionSource {
+class WmiLogonSessionQuery : public ILogonSessionQuery {
 public:
     std::optional<SourceError> query(
         const std::string& wql, const std::function<bool(const std::string&)>& visit) override {
@@ -186,12 +187,12 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IResumeEventSource> makeResumeEventSource() {
-    return std::make_unique<WmiResumeEventSource>();
+std::unique_ptr<IEventLogQuery> makeEventLogQuery() {
+    return std::make_unique<WmiEventLogQuery>();
 }
 
-std::unique_ptr<ILogonSessionSource> makeLogonSessionSource() {
-    return std::make_unique<WmiLogonSessionSource>();
+std::unique_ptr<ILogonSessionQuery> makeLogonSessionQuery() {
+    return std::make_unique<WmiLogonSessionQuery>();
 }
 
 }  // namespace mk::win

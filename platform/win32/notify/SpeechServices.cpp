@@ -1,10 +1,13 @@
-// The speech library's binding: loaded by path at run time, its three entry points called with
-// the standard calling convention, and the code-page conversion of the text it reads.
+// The speech library on Windows: f1\AquesTalkDa.dll loaded by its full path, its three entry
+// points called with the standard calling convention, and the text handed over in the ANSI
+// code page.
 
 #include <memory>
 #include <string>
 
+#include "platform/common/SpeechLibraryVoice.h"
 #include "platform/win32/Services.h"
+#include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
@@ -15,55 +18,61 @@ using CreateEntry = unsigned(__stdcall*)();
 using PlayEntry = int(__stdcall*)(unsigned, const char*, int, HWND, unsigned, unsigned);
 using ReleaseEntry = void(__stdcall*)(unsigned);
 
-// The core keeps the entry points as opaque pointers; only this file knows their types.
+// Through the generic function type, which converts to any other without a warning.
 template <typename Entry>
-Entry entryAs(void* entry) {
-    return reinterpret_cast<Entry>(entry);
+Entry entryPoint(HMODULE module, const char* name) {
+    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-class WinSpeechLibraryLoader : public ISpeechLibraryLoader {
+class DllSpeechModule : public ISpeechModule {
 public:
-    std::uintptr_t load(const std::string& path) override {
-        return reinterpret_cast<std::uintptr_t>(LoadLibraryW(widen(path).c_str()));
-    }
-    void* lookup(std::uintptr_t module, const char* name) override {
-        return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(module), name));
-    }
-    void unload(std::uintptr_t module) override { FreeLibrary(reinterpret_cast<HMODULE>(module)); }
-    std::uint32_t callCreate(void* entry) override { return entryAs<CreateEntry>(entry)(); }
-    std::int32_t callPlay(void* entry, std::uint32_t hMe, const std::string& koe,
-                          std::int32_t iSpeed, std::uintptr_t hWnd, std::uint32_t msg,
-                          std::uint32_t dwUser) override {
-        return entryAs<PlayEntry>(entry)(hMe, koe.c_str(), iSpeed, reinterpret_cast<HWND>(hWnd),
-                                         msg, dwUser);
-    }
-    void callRelease(void* entry, std::uint32_t hMe) override { entryAs<ReleaseEntry>(entry)(hMe); }
-};
+    explicit DllSpeechModule(UniqueModule module) : module_(std::move(module)) {}
 
-class WinCodePage : public ICodePage {
-public:
-    std::string toAnsi(const std::string& utf8) override {
-        const std::wstring text = widen(utf8);
-        if (text.empty()) {
-            return {};
-        }
-        const int size = static_cast<int>(text.size());
-        const int n =
-            WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-        std::string out(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
-        return out;
+    bool resolve() override {
+        create_ = entryPoint<CreateEntry>(module_.get(), "AquesTalkDa_Create");
+        play_ = create_ ? entryPoint<PlayEntry>(module_.get(), "AquesTalkDa_Play") : nullptr;
+        release_ =
+            play_ ? entryPoint<ReleaseEntry>(module_.get(), "AquesTalkDa_Release") : nullptr;
+        return release_ != nullptr;
     }
+    std::uint32_t create() override { return create_(); }
+    std::int32_t play(std::uint32_t engine, const std::string& kana, int speed) override {
+        return play_(engine, toAnsiCodePage(kana).c_str(), speed, nullptr, 0, 0);
+    }
+    void release(std::uint32_t engine) override { release_(engine); }
+
+private:
+    UniqueModule module_;
+    CreateEntry create_ = nullptr;
+    PlayEntry play_ = nullptr;
+    ReleaseEntry release_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<ISpeechLibraryLoader> makeSpeechLibraryLoader() {
-    return std::make_unique<WinSpeechLibraryLoader>();
+std::string toAnsiCodePage(const std::string& utf8) {
+    const std::wstring text = widen(utf8);
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
 }
 
-std::unique_ptr<ICodePage> makeCodePage() {
-    return std::make_unique<WinCodePage>();
+std::unique_ptr<ISpeechModule> openSpeechModule(const std::string& path) {
+    UniqueModule module(LoadLibraryW(widen(path).c_str()));
+    if (!module) {
+        return nullptr;
+    }
+    return std::make_unique<DllSpeechModule>(std::move(module));
+}
+
+std::unique_ptr<IVoice> makeVoice(const std::string& programFolder) {
+    return std::make_unique<SpeechLibraryVoice>(programFolder + "f1\\AquesTalkDa.dll",
+                                                openSpeechModule);
 }
 
 }  // namespace mk::win

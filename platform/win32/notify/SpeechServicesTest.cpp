@@ -1,26 +1,29 @@
 #include <gtest/gtest.h>
 
+#include "platform/common/SpeechLibraryVoice.h"
 #include "platform/win32/Services.h"
 
 namespace mk {
 namespace {
 
-TEST(WindowsSpeechLoader, LoadsByPathAndFindsOnlyExportedNames) {
-    auto loader = win::makeSpeechLibraryLoader();
-    EXPECT_EQ(loader->load("C:\\no such folder\\f1\\AquesTalkDa.dll"), 0u);
-    const std::uintptr_t module = loader->load("kernel32.dll");
-    ASSERT_NE(module, 0u);
-    EXPECT_NE(loader->lookup(module, "GetTickCount"), nullptr);
-    EXPECT_EQ(loader->lookup(module, "AquesTalkDa_Create"), nullptr);
-    loader->unload(module);
+TEST(WindowsSpeechModule, OpensByPathAndFindsOnlyTheLibrarysNames) {
+    EXPECT_EQ(win::openSpeechModule("C:\\no such folder\\f1\\AquesTalkDa.dll"), nullptr);
+    auto module = win::openSpeechModule("kernel32.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_FALSE(module->resolve());
+}
+
+TEST(WindowsSpeechModule, AMissingLibraryMeansNoVoiceData) {
+    auto voice = win::makeVoice("C:\\no such folder\\");
+    EXPECT_EQ(voice->speak("あ"), SpeechResult::NoVoiceData);
+    voice->release();
 }
 
 TEST(WindowsCodePage, ConvertsToTheAnsiCodePage) {
-    auto codePage = win::makeCodePage();
-    EXPECT_EQ(codePage->toAnsi(""), "");
-    EXPECT_EQ(codePage->toAnsi("<NUMK VAL=3>"), "<NUMK VAL=3>");
+    EXPECT_EQ(win::toAnsiCodePage(""), "");
+    EXPECT_EQ(win::toAnsiCodePage("<NUMK VAL=3>"), "<NUMK VAL=3>");
     if (GetACP() == 932) {
-        EXPECT_EQ(codePage->toAnsi("ぴー、"), "\x82\xD2\x81\x5B\x81\x41");
+        EXPECT_EQ(win::toAnsiCodePage("ぴー、"), "\x82\xD2\x81\x5B\x81\x41");
     }
 }
 

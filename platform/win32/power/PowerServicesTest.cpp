@@ -7,7 +7,7 @@ namespace {
 
 // Only the privilege is tried here: the requests themselves would end the session or sleep.
 TEST(PowerService, EnablesTheShutdownPrivilege) {
-    EXPECT_TRUE(makePowerService()->enableShutdownPrivilege());
+    EXPECT_TRUE(enableShutdownPrivilege());
 }
 
 }  // namespace

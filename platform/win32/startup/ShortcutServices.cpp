@@ -37,11 +37,19 @@ ShellLink makeShellLink() {
     return s;
 }
 
+int csidlOf(SpecialFolder folder) {
+    switch (folder) {
+        case SpecialFolder::Startup:
+            break;
+    }
+    return CSIDL_STARTUP;
+}
+
 class ShortcutService : public IShortcutService {
 public:
-    std::optional<std::string> specialFolder(int csidl) override {
+    std::optional<std::string> specialFolder(SpecialFolder folder) override {
         PIDLIST_ABSOLUTE raw = nullptr;
-        if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &raw))) {
+        if (FAILED(SHGetSpecialFolderLocation(nullptr, csidlOf(folder), &raw))) {
             return std::nullopt;
         }
         const UniqueIdList list(raw);
@@ -51,6 +59,8 @@ public:
         }
         return narrow(path);
     }
+
+    std::string linkExtension() override { return ".lnk"; }
 
     bool createLink(const std::string& linkPath, const std::string& target,
                     const std::string& workingDirectory,

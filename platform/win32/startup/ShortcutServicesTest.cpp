@@ -80,7 +80,7 @@ TEST_F(ShortcutServiceTest, ScansOnlyOrdinaryFilesAndReadsNoTextAsAShortcut) {
 }
 
 TEST_F(ShortcutServiceTest, ResolvesTheStartupFolderAndLowerCasesWithTheLocale) {
-    const std::optional<std::string> startup = shortcuts->specialFolder(kCsidlStartup);
+    const std::optional<std::string> startup = shortcuts->specialFolder(SpecialFolder::Startup);
     ASSERT_TRUE(startup.has_value());
     EXPECT_FALSE(startup->empty());
     EXPECT_NE(startup->back(), '\\');
