@@ -9,7 +9,7 @@ namespace mk::lnx {
 
 namespace {
 
-// Keeps a name safe as one file-name part.
+// Keeps a name safe inside a file name.
 std::string fileNamePart(const std::string& text) {
     std::string out;
     for (char c : text) {
