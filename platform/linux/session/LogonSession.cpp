@@ -36,6 +36,26 @@ Lookup sessionTimestamp(sd_bus* bus, const char* path) {
     return {usec, std::nullopt};
 }
 
+// The session named by $XDG_SESSION_ID, for when logind has no "auto" session for us.
+Lookup namedSessionTimestamp(sd_bus* bus) {
+    const char* id = std::getenv("XDG_SESSION_ID");
+    if (id == nullptr || *id == '\0') {
+        return {};
+    }
+    BusError error;
+    sd_bus_message* reply = nullptr;
+    if (sd_bus_call_method(bus, kLogindService, kLogindPath, kLogindManager, "GetSession",
+                           error.get(), &reply, "s", id) < 0) {
+        return meansNoSession(error) ? Lookup{} : Lookup{0, error.text()};
+    }
+    const UniqueMessage owned(reply);
+    const char* path = nullptr;
+    if (sd_bus_message_read(reply, "o", &path) < 0) {
+        return {};
+    }
+    return sessionTimestamp(bus, path);
+}
+
 }  // namespace
 
 SourceAnswer LogonSessionSource::logOnTime() {
@@ -45,22 +65,9 @@ SourceAnswer LogonSessionSource::logOnTime() {
     }
     Lookup found = sessionTimestamp(bus.get(), kAutoSessionPath);
     if (found.usec == 0) {
-        const char* id = std::getenv("XDG_SESSION_ID");
-        if (id != nullptr && *id != '\0') {
-            BusError error;
-            sd_bus_message* reply = nullptr;
-            const char* path = nullptr;
-            if (sd_bus_call_method(bus.get(), kLogindService, kLogindPath, kLogindManager,
-                                   "GetSession", error.get(), &reply, "s", id) >= 0) {
-                const UniqueMessage owned(reply);
-                if (sd_bus_message_read(reply, "o", &path) >= 0) {
-                    const Lookup bySession = sessionTimestamp(bus.get(), path);
-                    found = bySession.usec != 0 || !found.error ? bySession : found;
-                }
-            } else if (!meansNoSession(error) && !found.error) {
-                found.error = error.text();
-            }
-        }
+        const Lookup named = namedSessionTimestamp(bus.get());
+        // The first failure is the one worth reporting when neither answers.
+        found = {named.usec, found.error ? found.error : named.error};
     }
     if (found.usec == 0) {
         return {0, found.error};
