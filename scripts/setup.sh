@@ -8,6 +8,8 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb x11-utils x11-apps xdotool
     fonts-ipafont-gothic imagemagick locales file valgrind
     libespeak-ng-dev espeak-ng sox python3
+    pkg-config libsystemd-dev libcurl4-openssl-dev systemd-journal-remote desktop-file-utils
+    dbus-daemon python3-dbus python3-gi
 )
 
 missing=()
