@@ -104,6 +104,11 @@ const ReadingCase kCases[] = {
     {"invalid_utf8_dropped", "あ\xff\xe3\x81い\xe3", "あい"},
 };
 
+// Failures and test listings name the case, not its bytes.
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReadingTest : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadingTest, ReadsTheNotation) {

@@ -356,6 +356,7 @@ void MainForm::Timer1Timer() {
     if (clock().SystemStartTime <= 0) {
         return;
     }
+    clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     clock_.settle(now());
     ShowElapsedTime(clock().SystemStartTime);
     p_.host.processMessages();

@@ -1,13 +1,27 @@
+#include "core/app/MainForm.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app/MainForm.h"
+#include <string>
+#include <vector>
+
 #include "core/app/StoredForm.h"
 #include "core/testing/FakePlatform.h"
 
 namespace mk {
 namespace {
 
+using testing::FakeFile;
 using testing::FakePlatform;
+
+const std::string kExe = "C:\\Apps\\Mirokane\\Mirokane.exe";
+const std::string kStartup = "C:\\Users\\user\\Startup\\";
+
+FakeFile ourShortcut() {
+    return {kStartup + "Mirokane.lnk", LinkInfo{kExe, "C:\\Apps\\Mirokane\\", "/S"}};
+}
+
+// --- The stored form and menu ----------------------------------------------------------------
 
 TEST(StoredForm, ControlsAreCreatedWithTheirStoredState) {
     FakePlatform fp;
@@ -89,6 +103,8 @@ TEST(PopupMenu, CheckingAnIntervalUnchecksTheOthers) {
     }
 }
 
+// --- Creation --------------------------------------------------------------------------------
+
 TEST(FormCreate, LaysOutTheBottomRowAt96Dpi) {
     FakePlatform fp;
     auto form = fp.createForm();
@@ -101,29 +117,96 @@ TEST(FormCreate, LaysOutTheBottomRowAt96Dpi) {
     EXPECT_EQ(form->Panel1->width(), 464);
 }
 
-TEST(FormCreate, SetsFoldersFlagsTrayHintAndStartsTheTimer) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    EXPECT_EQ(form->Folda, "C:\\Apps\\Mirokane\\");
-    EXPECT_EQ(form->DataFolda, "C:\\Users\\user\\Documents\\Tessolbu\\KadriloData\\");
-    EXPECT_EQ(fp.folders.created,
-              (std::vector<std::string>{"C:\\Users\\user\\Documents\\Tessolbu\\KadriloData"}));
-    EXPECT_TRUE(form->IsStart);
-    EXPECT_TRUE(form->IsVista);
-    EXPECT_EQ(form->TrayIcon1.hint(), "起動中...");
-    EXPECT_EQ(form->AppStartTime, 0.0);
-    EXPECT_TRUE(form->Timer1.enabled());
+TEST(FormCreate, FindsItsFoldersAndMakesTheDataFolder) {
+    const struct {
+        const char* name;
+        std::string exe;
+        std::string documents;
+        std::string programFolder;
+        std::string dataFolder;
+    } cases[] = {
+        {"usual", kExe, "C:\\Users\\user\\Documents", "C:\\Apps\\Mirokane\\",
+         "C:\\Users\\user\\Documents\\Tessolbu\\KadriloData\\"},
+        {"no documents folder: from the root", kExe, "", "C:\\Apps\\Mirokane\\",
+         "\\Tessolbu\\KadriloData\\"},
+        {"a bare program name: the delimiter alone", "Mirokane.exe", "C:\\Docs", "\\",
+         "C:\\Docs\\Tessolbu\\KadriloData\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform fp;
+        fp.folders.exe = c.exe;
+        fp.folders.documents = c.documents;
+        auto form = fp.createForm();
+        EXPECT_EQ(form->programFolder(), c.programFolder);
+        EXPECT_EQ(form->dataFolder(), c.dataFolder);
+        EXPECT_EQ(fp.folders.created,
+                  std::vector<std::string>{c.dataFolder.substr(0, c.dataFolder.size() - 1)});
+        EXPECT_EQ(form->configPath(), c.dataFolder + "Config.ini");
+        ASSERT_FALSE(fp.iniFiles.opened.empty());
+        EXPECT_EQ(fp.iniFiles.opened.front(), form->configPath());
+    }
 }
 
-TEST(FormCreate, OldWindowsIsNotVistaAndAMissingDocumentsFolderGivesARootPath) {
-    FakePlatform fp;
-    fp.os.major = 5;
-    fp.os.minor = 1;
-    fp.folders.documents = "";
-    auto form = fp.createForm();
-    EXPECT_FALSE(form->IsVista);
-    EXPECT_EQ(form->DataFolda, "\\Tessolbu\\KadriloData\\");
+// A launch by our own start-up shortcut waits a minute, counted from the program's start.
+TEST(FormCreate, OnlyOurShortcutWithTheArgumentMakesAStartUpLaunch) {
+    const struct {
+        const char* name;
+        bool shortcut;
+        std::vector<std::string> args;
+        bool startUp;
+    } cases[] = {
+        {"our shortcut and /S", true, {"/S"}, true},
+        {"our shortcut without an argument", true, {}, false},
+        {"/S without our shortcut", false, {"/S"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform fp;
+        if (c.shortcut) {
+            fp.shortcuts.files = {ourShortcut()};
+        }
+        fp.folders.args = c.args;
+        fp.clock.advanceMs(123'456);
+        auto form = fp.createForm();
+        EXPECT_EQ(form->startMode(), c.startUp ? StartMode::StartUp : StartMode::Normal);
+        EXPECT_EQ(form->TrayIcon1.hint(),
+                  c.startUp ? "起動中...1分後から操作できます。" : "起動中...");
+        EXPECT_EQ(form->clock().AppStartTime, c.startUp ? fp.clock.now() : 0);
+        EXPECT_EQ(form->BtnStartUp->caption(),
+                  c.shortcut ? "スタートアップから削除" : "スタートアップに登録");
+        EXPECT_TRUE(form->Timer1.enabled());
+    }
 }
+
+// The shell's shortcut object missing ends the detection, not the creation: the window must
+// come up whole, since the timer and the menu rely on all of it.
+TEST(FormCreate, ASpoiledDetectionStillCreatesTheWholeWindow) {
+    FakePlatform fp;
+    fp.shortcuts.files = {ourShortcut()};
+    fp.shortcuts.shellObjectMissing = true;
+    fp.folders.args = {"/S"};
+    auto form = fp.createForm();
+
+    EXPECT_EQ(fp.dialogs.errors, std::vector<std::string>{"no shell link object"});
+    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->startMode(), StartMode::Normal);
+    ASSERT_EQ(form->MenuMsgHourInterval->items().size(), 5u);
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_NE(form->MenuMsgHour[n], nullptr) << n;
+    }
+    EXPECT_TRUE(form->Timer1.enabled());
+
+    form->MenuShowHourMsg->click();
+    EXPECT_TRUE(form->MenuShowHourMsg->checked());
+    form->Timer1.tick();  // the first tick determines the start times
+    fp.clock.advanceMs(60'000);
+    form->Timer1.tick();  // an hour after the boot: the first hourly reminder
+    EXPECT_TRUE(form->reminders().hourlyGiven().get(0));
+    EXPECT_EQ(fp.dialogs.boxes.size(), 1u);
+}
+
+// --- Handlers --------------------------------------------------------------------------------
 
 TEST(Handlers, ExpandTogglesThePanelCaptionAndHint) {
     FakePlatform fp;
@@ -161,36 +244,19 @@ TEST(Handlers, CloseHelpAndVersion) {
     EXPECT_EQ(fp.host.closeCalls, 2);
     form->PopupMenu1.findCommand(cmd::Help)->click();
     EXPECT_EQ(fp.shell.opened, (std::vector<std::string>{"C:\\Apps\\Mirokane\\ReadMe.txt"}));
+    EXPECT_EQ(fp.shell.owners, (std::vector<DialogOwner>{DialogOwner::MainWindow}));
     form->PopupMenu1.findCommand(cmd::Version)->click();
     EXPECT_EQ(fp.versionDialog.shown, 1);
 }
 
-TEST(FormDestroy, ReleasesTheInstanceThenPassesMessagesThenUnloads) {
+TEST(FormDestroy, ReleasesTheVoiceBeforeTheLastMessagePass) {
     FakePlatform fp;
     auto form = fp.createForm();
+    std::vector<int> releasesSeen;
+    fp.host.onProcessMessages = [&] { releasesSeen.push_back(fp.voice.releases); };
     form->FormDestroy();
-    EXPECT_TRUE(fp.speech.calls.empty());  // never loaded: nothing to release
-    form->AquesTalk_DLLHandle = 0x1000;
-    form->AquesTalkDaHandle = 7;
-    fp.host.onProcessMessages = [&] { fp.speech.calls.push_back("messages"); };
-    form->FormDestroy();
-    EXPECT_EQ(fp.speech.calls, (std::vector<std::string>{"release:7", "messages", "unload"}));
-}
-
-}  // namespace
-}  // namespace mk
-
-#include "core/app/ProgramEntry.h"
-
-namespace mk {
-namespace {
-
-TEST(ProgramEntry, OnlyAHeldMutexRefusesTheStart) {
-    EXPECT_FALSE(refuseSecondCopy(GuardWait::Acquired));
-    EXPECT_FALSE(refuseSecondCopy(GuardWait::Abandoned));
-    EXPECT_FALSE(refuseSecondCopy(GuardWait::Failed));
-    EXPECT_TRUE(refuseSecondCopy(GuardWait::TimedOut));
-    EXPECT_EQ(kAlreadyRunningText.find("\r\n"), std::string_view::npos);
+    EXPECT_EQ(releasesSeen, std::vector<int>{1});
+    EXPECT_EQ(fp.voice.releases, 1);
 }
 
 }  // namespace

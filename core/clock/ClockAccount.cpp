@@ -72,6 +72,26 @@ std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMod
     return failure;
 }
 
+bool ClockAccount::followWallClock(DateTime now, std::uint64_t uptimeMs) {
+    if (v_.SystemStartTime <= 0) {
+        return false;
+    }
+    // The boot estimate drops the counter's milliseconds, so it wanders by up to a second.
+    constexpr std::int64_t kToleranceMs = 2'000;
+    const std::int64_t shift =
+        toMilliseconds(bootTimeFromUptime(now, uptimeMs)) - toMilliseconds(v_.SystemStartTime);
+    if (shift > -kToleranceMs && shift < kToleranceMs) {
+        return false;
+    }
+    for (DateTime* t : {&v_.SystemStartTime, &v_.SleepStartTime, &v_.SleepEndTime,
+                        &v_.LastLogOnTime, &v_.AppStartTime}) {
+        if (*t > 0) {
+            *t = addMilliseconds(*t, shift);
+        }
+    }
+    return true;
+}
+
 void ClockAccount::settle(DateTime now) {
     const std::int64_t run = secondsBetween(v_.SystemStartTime, now);
     if (run - v_.TotalSleepingSeconds < 0) {

@@ -63,6 +63,10 @@ public:
     // the user is told once; the determination finishes all the same.
     std::optional<std::string> determine(StartTimeSources& sources, StartMode mode);
 
+    // The wall clock was set, or the zone changed, while the uptime counter ran on: every time
+    // noted in wall-clock terms moves with the clock, so that no span jumps. True when it moved.
+    bool followWallClock(DateTime now, std::uint64_t uptimeMs);
+
     // The corrections the display relies on, made before each full display: a sleep total
     // kept from another boot that exceeds the running time is dropped, and work cannot have
     // started before the boot or before the log-on.

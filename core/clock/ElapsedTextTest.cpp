@@ -29,8 +29,8 @@ TEST(SplitElapsed, CarriesEachUnitIntoTheNextAndIgnoresTheOrder) {
 
 TEST(ElapsedText, BuildsEachTextFromItsUnits) {
     EXPECT_EQ(runningTimeText({1, 2, 3, 4}), "1日2時間3分4秒経過");
-    EXPECT_EQ(workStartText(90'003, true), "25時間0分3秒経過");
-    EXPECT_EQ(workStartText(90'003, false), "最大25時間0分3秒経過");
+    EXPECT_EQ(workStartText(90'003, WorkHistory::Kept), "25時間0分3秒経過");
+    EXPECT_EQ(workStartText(90'003, WorkHistory::Missing), "最大25時間0分3秒経過");
     EXPECT_EQ(workingTimeText(86'400), "実稼働時間: 最大1日0時間0分0秒");
     EXPECT_EQ(workingTimeText(3 * 86'400 + 4 * 3600 + 5 * 60 + 6),
               "実稼働時間: 最大3日4時間5分6秒");

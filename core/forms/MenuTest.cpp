@@ -56,7 +56,7 @@ TEST(MenuItem, FindsItemsByCommand) {
 TEST(Label, AutoSizeFollowsCaptionAndFont) {
     testing::FakeTextMetrics metrics;
     Label label("l", nullptr, {8, 0, 1, 1}, "", &metrics, true, false);
-    label.setFont({"x", -20, false, 0});
+    label.setFont({.family = "x", .pixelSize = 20, .bold = false, .color = 0});
     label.setCaption("ab\r\nあ");
     EXPECT_EQ(label.width(), 20);
     EXPECT_EQ(label.height(), 40);

@@ -1,16 +1,18 @@
+#include "core/notify/Reminders.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app/MainForm.h"
+#include <vector>
+
 #include "core/notify/NoticeRules.h"
-#include "core/testing/FakePlatform.h"
 
 namespace mk {
 namespace {
 
-using testing::FakePlatform;
-
 constexpr std::int64_t kMinute = 60'000;
 constexpr std::int64_t kHour = 60 * kMinute;
+
+using Texts = std::vector<std::string>;
 
 TEST(DueNoticeSlot, GivesOnlyCountsBeyondTheFlagsOnTheInterval) {
     const struct {
@@ -38,48 +40,61 @@ TEST(DueNoticeSlot, GivesOnlyCountsBeyondTheFlagsOnTheInterval) {
     }
 }
 
-// A created window whose exact boot and work-start times are known; notices show as boxes.
-struct Notices {
-    FakePlatform fp;
-    std::unique_ptr<MainForm> form = fp.createForm();
-    DateTime start = encodeDateTime({2021, 4, 22, 8, 0, 0, 0});
+// Reminders over a boot and a work start at the same known time. Each check takes the daily
+// notice, then the hourly one, as the main window does.
+struct Check {
+    Reminders reminders;
+    ReminderOptions options;
+    DateTime boot = encodeDateTime({2021, 4, 22, 8, 0, 0, 0});
+    DateTime workStart = boot;
 
-    Notices() {
-        form->SystemStartTime = start;
-        form->SleepEndTime = start;
-    }
-    void setInterval(int n) { form->MenuMsgHour[static_cast<std::size_t>(n)]->click(); }
-    // One check at the given time after the start; the texts it showed.
-    std::vector<std::string> checkAt(std::int64_t ms) {
-        const std::size_t before = fp.dialogs.boxes.size();
-        form->CheckNotifications(addMilliseconds(start, ms));
-        std::vector<std::string> shown;
-        for (std::size_t i = before; i < fp.dialogs.boxes.size(); ++i) {
-            shown.push_back(fp.dialogs.boxes[i].text);
+    Texts at(std::int64_t msAfterBoot) {
+        const DateTime now = addMilliseconds(boot, msAfterBoot);
+        Texts shown;
+        if (const auto daily = reminders.takeDaily(options, boot, now)) {
+            shown.push_back(daily->text);
+        }
+        if (const auto hourly = reminders.takeHourly(options, workStart, now)) {
+            shown.push_back(hourly->text);
         }
         return shown;
     }
 };
 
-using Texts = std::vector<std::string>;
-
-TEST(DailyNotice, ProgramStartedAfterTwoDaysGivesOnlyTheCurrentDay) {
-    Notices n;
-    n.form->MenuShowRunedMsg->click();
-    EXPECT_EQ(n.checkAt(50 * kHour), Texts{"PC起動から2日経ちました。"});
-    EXPECT_EQ(n.checkAt(71 * kHour), Texts{});
-    EXPECT_EQ(n.checkAt(72 * kHour), Texts{"PC起動から3日経ちました。"});
-    EXPECT_EQ(n.checkAt(72 * kHour + 500), Texts{});
-    EXPECT_EQ(n.form->IsShowRunedMsg.size(), 3u);
+TEST(DailyReminder, AProgramStartedAfterTwoDaysGivesOnlyTheCurrentDayAndEachDayOnce) {
+    Check c;
+    c.options.daily = true;
+    EXPECT_EQ(c.at(50 * kHour), Texts{"PC起動から2日経ちました。"});
+    EXPECT_EQ(c.at(50 * kHour + 500), Texts{});
+    EXPECT_EQ(c.at(71 * kHour), Texts{});
+    const auto third =
+        c.reminders.takeDaily(c.options, c.boot, addMilliseconds(c.boot, 72 * kHour));
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->kind, NoticeKind::Daily);
+    EXPECT_EQ(third->count, 3);  // what the voice says
+    EXPECT_EQ(third->text, "PC起動から3日経ちました。");
+    EXPECT_EQ(c.at(72 * kHour + 500), Texts{});
+    EXPECT_EQ(c.reminders.dailyGiven().size(), 3u);
 }
 
-TEST(HourlyNotice, FollowsTheIntervalAndItsChanges) {
+TEST(Reminders, SwitchedOffGiveNothingAndMarkNothing) {
+    Check c;
+    EXPECT_EQ(c.at(48 * kHour), Texts{});
+    EXPECT_EQ(c.reminders.dailyGiven().size(), 0u);
+    EXPECT_EQ(c.reminders.hourlyGiven().size(), 0u);
+    c.options.daily = true;
+    c.options.hourly = true;
+    EXPECT_EQ(c.at(48 * kHour),
+              (Texts{"PC起動から2日経ちました。", "PC作業開始から48時間経ちました。"}));
+}
+
+TEST(HourlyReminder, FollowsTheIntervalAndItsChanges) {
     const struct {
         const char* name;
         int interval;
         struct Step {
             std::int64_t at;
-            int newInterval;  // 0: unchanged, set before the check
+            int newInterval;  // 0: unchanged; set before the check
             Texts shown;
         };
         std::vector<Step> steps;
@@ -107,68 +122,54 @@ TEST(HourlyNotice, FollowsTheIntervalAndItsChanges) {
          {{5 * kHour, 0, {"PC作業開始から5時間経ちました。"}},
           {7 * kHour, 1, {"PC作業開始から7時間経ちました。"}},
           {7 * kHour + 500, 0, {}}}},
+        {"an interval outside 1 to 5 counts as one hour",
+         0,
+         {{kHour, 0, {"PC作業開始から1時間経ちました。"}},
+          {2 * kHour, 6, {"PC作業開始から2時間経ちました。"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Notices n;
-        n.form->MenuShowHourMsg->click();
-        n.setInterval(c.interval);
+        Check check;
+        check.options.hourly = true;
+        check.options.interval = c.interval;
         for (const auto& step : c.steps) {
             if (step.newInterval != 0) {
-                n.setInterval(step.newInterval);
+                check.options.interval = step.newInterval;
             }
-            EXPECT_EQ(n.checkAt(step.at), step.shown) << "at " << step.at / kMinute << " min";
+            EXPECT_EQ(check.at(step.at), step.shown) << "at " << step.at / kMinute << " min";
         }
     }
 }
 
-TEST(HourlyNotice, ResumeStartsTheCountAgainFromTheNewWorkStart) {
-    Notices n;
-    n.form->MenuShowHourMsg->click();
-    n.form->MenuShowRunedMsg->click();
-    n.setInterval(2);
-    EXPECT_EQ(n.checkAt(4 * kHour), Texts{"PC作業開始から4時間経ちました。"});
-    // A resume at 30 hours moves the work start and empties the hourly flags.
-    n.form->SleepEndTime = addMilliseconds(n.start, 30 * kHour);
-    n.form->IsShowHourMsg.clear();
-    EXPECT_EQ(n.checkAt(31 * kHour), Texts{"PC起動から1日経ちました。"});
-    EXPECT_EQ(n.checkAt(32 * kHour), Texts{"PC作業開始から2時間経ちました。"});
+TEST(HourlyReminder, RearmingCountsAgainFromTheNewWorkStartAndKeepsTheDays) {
+    Check c;
+    c.options.hourly = true;
+    c.options.daily = true;
+    c.options.interval = 2;
+    EXPECT_EQ(c.at(4 * kHour), Texts{"PC作業開始から4時間経ちました。"});
+    // A resume at 30 hours moves the work start.
+    c.workStart = addMilliseconds(c.boot, 30 * kHour);
+    c.reminders.rearmHourly();
+    EXPECT_EQ(c.reminders.hourlyGiven().size(), 0u);
+    EXPECT_EQ(c.at(31 * kHour), Texts{"PC起動から1日経ちました。"});
+    EXPECT_EQ(c.at(32 * kHour), Texts{"PC作業開始から2時間経ちました。"});
+    c.reminders.rearmHourly();
+    EXPECT_EQ(c.at(32 * kHour + 500), Texts{"PC作業開始から2時間経ちました。"});
+    EXPECT_EQ(c.reminders.dailyGiven().size(), 1u);
+
+    c.reminders.reset();
+    EXPECT_EQ(c.reminders.dailyGiven().size(), 0u);
+    EXPECT_EQ(c.reminders.hourlyGiven().size(), 0u);
 }
 
-TEST(Notices, DayAndHourOnOneTickGiveTheDailyNoticeFirst) {
-    Notices n;
-    n.form->MenuShowHourMsg->click();
-    n.form->MenuShowRunedMsg->click();
-    EXPECT_EQ(n.checkAt(24 * kHour),
-              (Texts{"PC起動から1日経ちました。", "PC作業開始から24時間経ちました。"}));
-}
-
-TEST(Notices, ATickInsideTheNoticeBoxDoesNotRepeatIt) {
-    Notices n;
-    n.form->MenuShowHourMsg->click();
-    n.form->MenuShowRunedMsg->click();
-    // The daily box stays open while the ticks go on and the hourly notice falls due.
-    int nested = 0;
-    n.fp.dialogs.whileModal = [&] {
-        if (++nested <= 3) {
-            n.form->CheckNotifications(addMilliseconds(n.start, 24 * kHour + nested * 500));
-        }
-    };
-    EXPECT_EQ(n.checkAt(24 * kHour),
-              (Texts{"PC起動から1日経ちました。", "PC作業開始から24時間経ちました。"}));
-}
-
-TEST(Notices, NeitherSwitchNorStyleGivesNothingAndNoRepeat) {
-    Notices n;
-    EXPECT_EQ(n.checkAt(48 * kHour), Texts{});
-    EXPECT_EQ(n.form->IsShowRunedMsg.size(), 0u);
-
-    n.form->MenuShowRunedMsg->click();
-    n.form->MenuMsgBox->click();  // no style left
-    EXPECT_EQ(n.checkAt(48 * kHour), Texts{});
-    EXPECT_EQ(n.form->IsShowRunedMsg.size(), 2u);
-    n.form->MenuMsgBox->click();
-    EXPECT_EQ(n.checkAt(48 * kHour + 500), Texts{});
+TEST(ValidInterval, KeepsOnlyTheMenusFive) {
+    const struct {
+        std::int64_t hours;
+        int kept;
+    } cases[] = {{1, 1}, {5, 5}, {0, 1}, {6, 1}, {-3, 1}, {4'294'967'297, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(validInterval(c.hours), c.kept) << c.hours;
+    }
 }
 
 }  // namespace

@@ -2,168 +2,167 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/MainForm.h"
-#include "core/testing/FakePlatform.h"
+#include <string>
+#include <vector>
+
+#include "core/testing/FakeApp.h"
+#include "core/testing/FakeServices.h"
 
 namespace mk {
 namespace {
 
-using testing::FakePlatform;
+using testing::FakeDialogs;
+using testing::FakePowerService;
 
-// A window as it is once the buttons are usable: the timer runs and a sleep happened earlier.
-struct PowerFixture : ::testing::Test {
-    FakePlatform fp;
-    std::unique_ptr<MainForm> form;
-    const DateTime earlierSleep = encodeDateTime({2021, 4, 22, 7, 0, 0, 0});
+// Writes what the main window was asked to do into the shared log, where the request's own
+// entry shows what happened before and after it.
+class RecordingHost : public IPowerHost {
+public:
+    explicit RecordingHost(std::vector<std::string>& log) : log_(log) {}
+    void prepareForSleep(bool minimise) override {
+        log_.push_back(minimise ? "prepare:minimise" : "prepare");
+    }
+    void sleepRefused() override { log_.push_back("refused"); }
+    void closeForSessionEnd() override { log_.push_back("close"); }
 
-    void SetUp() override { freshForm(); }
-    void freshForm() {
-        form = fp.makeForm();
-        form->Timer1.setEnabled(true);
-        form->SleepStartTime = earlierSleep;
-    }
-    Button& button(const std::string& name) {
-        return *static_cast<Button*>(form->Window.find(name));
-    }
-    void expectClockUntouched() {
-        EXPECT_EQ(form->SleepStartTime, earlierSleep);
-        EXPECT_TRUE(form->Timer1.enabled());
-        EXPECT_EQ(form->Window.windowState(), WindowState::Normal);
-    }
+private:
+    std::vector<std::string>& log_;
 };
 
-struct ButtonTexts {
-    const char* button;
+struct PowerButton {
+    PowerAction action;
+    const char* name;
+    const char* caption;
     const char* question;
     const char* failure;
 };
 
-constexpr ButtonTexts kTexts[] = {
-    {"BtnShutDown", "PCをシャットダウンしますか?", "シャットダウンできません。"},
-    {"BtnReboot", "PCを再起動しますか?", "再起動できません。"},
-    {"BtnLogOff", "PCをログオフしますか?", "ログオフできません。"},
-    {"BtnSleep", "PCをスリープにしますか?", "スリープにできません。"},
-    {"BtnKyushi", "PCを休止状態にしますか?", "休止状態にできません。"},
+constexpr PowerButton kButtons[] = {
+    {PowerAction::ShutDown, "BtnShutDown", "シャットダウン", "PCをシャットダウンしますか?",
+     "シャットダウンできません。"},
+    {PowerAction::Reboot, "BtnReboot", "再起動", "PCを再起動しますか?", "再起動できません。"},
+    {PowerAction::LogOff, "BtnLogOff", "ログオフ", "PCをログオフしますか?", "ログオフできません。"},
+    {PowerAction::Sleep, "BtnSleep", "スリープ", "PCをスリープにしますか?",
+     "スリープにできません。"},
+    {PowerAction::Hibernate, "BtnKyushi", "休止状態", "PCを休止状態にしますか?",
+     "休止状態にできません。"},
 };
 
-TEST_F(PowerFixture, AnsweringNoAsksTheQuestionAndChangesNothing) {
-    fp.dialogs.answer = mb::IdNo;
-    for (const ButtonTexts& t : kTexts) {
-        SCOPED_TRACE(t.button);
-        fp.dialogs.boxes.clear();
-        button(t.button).click();
-        ASSERT_EQ(fp.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(fp.dialogs.boxes[0].text, t.question);
-        EXPECT_EQ(fp.dialogs.boxes[0].caption, "Mirokane?");
-        EXPECT_EQ(fp.dialogs.boxes[0].owner, DialogOwner::MainWindow);
-        EXPECT_EQ(fp.dialogs.boxes[0].flags, 0x24u);
-    }
-    EXPECT_TRUE(fp.power.calls.empty());
-    EXPECT_TRUE(fp.dialogs.messages.empty());
-    EXPECT_EQ(fp.host.closeCalls, 0);
-    expectClockUntouched();
-}
+// `log` holds, in order, the host's calls, "request" where the request was made and "told" where
+// the user was told of a failure.
+struct PowerFixture : ::testing::Test {
+    FakePowerService service;
+    FakeDialogs dialogs;
+    PowerControl control{service, dialogs};
+    std::vector<std::string> log;
+    RecordingHost host{log};
 
-TEST_F(PowerFixture, WithoutConfirmationARefusedPrivilegeNamesTheOperation) {
-    form->MenuNoShowDialogOnPower->setChecked(true);
-    form->MenuNoShowInfoWindowOnResume->setChecked(true);
-    fp.power.privilegeOk = false;
-    for (const ButtonTexts& t : kTexts) {
-        SCOPED_TRACE(t.button);
-        fp.dialogs.messages.clear();
-        button(t.button).click();
-        EXPECT_EQ(fp.dialogs.messages, std::vector<std::string>{t.failure});
-    }
-    EXPECT_TRUE(fp.dialogs.boxes.empty());
-    EXPECT_EQ(fp.power.calls, std::vector<std::string>(5, "privilege"));
-    EXPECT_EQ(fp.host.closeCalls, 0);
-    expectClockUntouched();
-}
-
-struct RequestCase {
-    const char* button;
-    const char* request;
-    bool closes;
-};
-
-TEST_F(PowerFixture, YesMakesTheButtonsRequest) {
-    const RequestCase cases[] = {
-        {"BtnShutDown", "exit:1,0", true},       {"BtnReboot", "exit:2,0", true},
-        {"BtnLogOff", "exit:0,0", true},         {"BtnSleep", "power:suspend", false},
-        {"BtnKyushi", "power:hibernate", false},
-    };
-    fp.dialogs.answer = mb::IdYes;
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.button);
-        fp.power.calls.clear();
-        fp.host.closeCalls = 0;
-        button(c.button).click();
-        EXPECT_EQ(fp.power.calls, (std::vector<std::string>{"privilege", c.request}));
-        EXPECT_EQ(fp.host.closeCalls, c.closes ? 1 : 0);
-    }
-    EXPECT_TRUE(fp.dialogs.messages.empty());
-}
-
-TEST_F(PowerFixture, ARefusedShutDownStillClosesTheProgram) {
-    form->MenuNoShowDialogOnPower->setChecked(true);
-    fp.power.exitOk = false;
-    button("BtnReboot").click();
-    EXPECT_EQ(fp.host.closeCalls, 1);
-    EXPECT_TRUE(fp.dialogs.messages.empty());
-    expectClockUntouched();
-}
-
-TEST_F(PowerFixture, SleepNotesItsStartAndStopsTheTimerBeforeTheRequest) {
-    for (const bool keepHidden : {false, true}) {
-        SCOPED_TRACE(keepHidden);
-        freshForm();
-        form->MenuNoShowDialogOnPower->setChecked(true);
-        form->MenuNoShowInfoWindowOnResume->setChecked(keepHidden);
-        const DateTime pressed = fp.clock.now();
-        bool seenDuringRequest = false;
-        fp.power.whileRequest = [&] {
-            seenDuringRequest = true;
-            EXPECT_EQ(form->SleepStartTime, pressed);
-            EXPECT_FALSE(form->Timer1.enabled());
-            EXPECT_EQ(form->Window.windowState(),
-                      keepHidden ? WindowState::Minimized : WindowState::Normal);
+    void SetUp() override {
+        service.whileRequest = [this] { log.push_back("request"); };
+        dialogs.whileModal = [this] {
+            if (!dialogs.messages.empty()) {
+                log.push_back("told");
+            }
         };
-        button("BtnSleep").click();
-        EXPECT_TRUE(seenDuringRequest);
-        // Only the resume restarts the timer.
-        EXPECT_FALSE(form->Timer1.enabled());
-        EXPECT_EQ(form->SleepStartTime, pressed);
-        EXPECT_EQ(fp.host.closeCalls, 0);
+    }
+    void press(const PowerButton& b) {
+        log.clear();
+        dialogs.boxes.clear();
+        dialogs.messages.clear();
+        service.requests.clear();
+        control.press(b.action, b.caption, host);
+    }
+};
+
+TEST(PowerTable, EachPowerButtonHasItsActionAndNoOtherControlHasOne) {
+    for (const PowerButton& b : kButtons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(findPowerAction(b.name), b.action);
+    }
+    for (const char* other : {"BtnStartUp", "BtnClose", "btnreboot", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(findPowerAction(other), std::nullopt);
     }
 }
 
-TEST_F(PowerFixture, TheSuspendAndResumeBroadcastsTakeOverTheSleep) {
-    form->MenuNoShowDialogOnPower->setChecked(true);
-    DateTime resumed = 0;
-    fp.power.whileRequest = [&] {
-        fp.clock.advanceMs(1'000);
-        form->WMPowerBroadcast(pbt::ApmSuspend);
-        fp.clock.advanceMs(1'800'000);
-        resumed = fp.clock.now();
-        form->WMPowerBroadcast(pbt::ApmResumeAutomatic);
+TEST(PowerTable, OnlySleepAndHibernationTakeNi) {
+    for (const PowerButton& b : kButtons) {
+        SCOPED_TRACE(b.name);
+        const bool sleep = b.action == PowerAction::Sleep || b.action == PowerAction::Hibernate;
+        EXPECT_EQ(isSleepAction(b.action), sleep);
+        EXPECT_EQ(powerVerb(b.action, b.caption), std::string(b.caption) + (sleep ? "に" : ""));
+        EXPECT_EQ(powerQuestion(powerVerb(b.action, b.caption)), b.question);
+        EXPECT_EQ(powerFailure(powerVerb(b.action, b.caption)), b.failure);
+    }
+}
+
+TEST_F(PowerFixture, AsksFirstAndNoChangesNothing) {
+    dialogs.answer = BoxAnswer::No;
+    for (const PowerButton& b : kButtons) {
+        SCOPED_TRACE(b.name);
+        press(b);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].owner, DialogOwner::MainWindow);
+        EXPECT_EQ(dialogs.boxes[0].text, b.question);
+        EXPECT_EQ(dialogs.boxes[0].caption, "Mirokane?");
+        EXPECT_EQ(dialogs.boxes[0].style.buttons, BoxButtons::YesNo);
+        EXPECT_EQ(dialogs.boxes[0].style.icon, BoxIcon::Question);
+        EXPECT_EQ(dialogs.boxes[0].style.layer, BoxLayer::Normal);
+        EXPECT_TRUE(service.requests.empty());
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
+TEST_F(PowerFixture, AnsweredYesOrUnaskedRequestsTheAction) {
+    // Session-ending actions close after the request; sleeps are prepared before it.
+    const struct {
+        const char* name;
+        bool ask;
+        bool minimise;
+    } modes[] = {
+        {"asked, answered yes", true, false},
+        {"without the question", false, false},
+        {"without the question, window hidden on resume", false, true},
     };
-    button("BtnKyushi").click();
-    // The sleep counts from the system's suspend, a second after the click.
-    EXPECT_EQ(form->TotalSleepingSeconds, 1800);
-    EXPECT_EQ(form->SleepEndTime, resumed);
-    EXPECT_TRUE(form->Timer1.enabled());
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        dialogs.answer = BoxAnswer::Yes;
+        control.options() = {.noShowDialogOnPower = !m.ask, .noShowInfoWindowOnResume = m.minimise};
+        for (const PowerButton& b : kButtons) {
+            SCOPED_TRACE(b.name);
+            press(b);
+            EXPECT_EQ(dialogs.boxes.size(), m.ask ? 1u : 0u);
+            EXPECT_EQ(service.requests, std::vector<PowerAction>{b.action});
+            const std::vector<std::string> expected =
+                isSleepAction(b.action)
+                    ? std::vector<std::string>{m.minimise ? "prepare:minimise" : "prepare",
+                                               "request"}
+                    : std::vector<std::string>{"request", "close"};
+            EXPECT_EQ(log, expected);
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
 }
 
-TEST_F(PowerFixture, ARefusedSleepRestartsTheTimerAndForgetsTheSleep) {
-    form->MenuNoShowDialogOnPower->setChecked(true);
-    fp.power.powerStateOk = false;
-    fp.clock.advanceMs(60'000);
-    for (const char* name : {"BtnSleep", "BtnKyushi"}) {
-        SCOPED_TRACE(name);
-        button(name).click();
-        expectClockUntouched();
+TEST_F(PowerFixture, ARefusedRequestNamesTheActionAndNeverCloses) {
+    service.result = PowerRequestResult::Refused;
+    for (const bool ask : {true, false}) {
+        SCOPED_TRACE(ask ? "asked" : "without the question");
+        dialogs.answer = BoxAnswer::Yes;
+        control.options() = {.noShowDialogOnPower = !ask, .noShowInfoWindowOnResume = true};
+        for (const PowerButton& b : kButtons) {
+            SCOPED_TRACE(b.name);
+            press(b);
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{b.failure});
+            // The sleep is undone before the user is told.
+            const std::vector<std::string> expected =
+                isSleepAction(b.action)
+                    ? std::vector<std::string>{"prepare:minimise", "request", "refused", "told"}
+                    : std::vector<std::string>{"request", "told"};
+            EXPECT_EQ(log, expected);
+        }
     }
-    EXPECT_TRUE(fp.dialogs.messages.empty());
 }
 
 }  // namespace

@@ -104,12 +104,12 @@ TEST(IniFileStore, BrokenFilesLoadAsDefaults) {
         const StoredSettings s =
             readStoredSettings(ini, japaneseLocale(), encodeDateTime({2021, 4, 22, 9, 0, 0, 0}));
         const StoredSettings defaults;
-        EXPECT_EQ(s.iniSystemStartTime, 0);
-        EXPECT_EQ(s.totalSleepingSeconds, 0);
-        EXPECT_FALSE(s.showHourMsg);
-        EXPECT_EQ(s.interval, 1);
-        EXPECT_EQ(s.msgBox, defaults.msgBox);
-        EXPECT_EQ(s.balloonHint, defaults.balloonHint);
+        EXPECT_EQ(s.clock.systemStartTime, 0);
+        EXPECT_EQ(s.clock.totalSleepingSeconds, 0);
+        EXPECT_FALSE(s.reminders.hourly);
+        EXPECT_EQ(s.reminders.interval, 1);
+        EXPECT_EQ(s.reminders.styles.msgBox, defaults.reminders.styles.msgBox);
+        EXPECT_EQ(s.reminders.styles.balloonHint, defaults.reminders.styles.balloonHint);
         EXPECT_FALSE(s.conversionWriteFailed);
     }
 }

@@ -1,109 +1,177 @@
+#include "core/settings/SettingsFile.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app/MainForm.h"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings/IniStore.h"
+#include "core/settings/StoredSettings.h"
 #include "core/settings/ValueText.h"
-#include "core/testing/FakePlatform.h"
+#include "core/testing/FakeIniStore.h"
 
 namespace mk {
 namespace {
 
-using testing::FakePlatform;
+using testing::FakeIniStore;
 
+const LocaleFormats kLocale = japaneseLocale();
+const DateTime kNow = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
 const std::string kConfig = "C:\\Users\\user\\Documents\\Tessolbu\\KadriloData\\Config.ini";
 
-int checkedInterval(const MainForm& form) {
-    int found = 0;
-    for (int n = 1; n <= 5; ++n) {
-        if (form.MenuMsgHour[n]->checked()) {
-            EXPECT_EQ(found, 0) << "more than one interval checked";
-            found = n;
-        }
+struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+void fill(FakeIniStore& store, const std::vector<Entry>& entries) {
+    store.exists = true;
+    for (const Entry& e : entries) {
+        store.set(e.section, e.key, e.value);
     }
-    return found;
 }
 
-TEST(LoadSettings, WithoutFileKeepsTheStoredMarksAndReadsNothing) {
-    FakePlatform fp;
-    fp.ini().set("ShowHourMsg", "Value", "1");
-    fp.ini().exists = false;
-    auto form = fp.createForm();
-    EXPECT_EQ(fp.iniFiles.opened.front(), kConfig);
-    EXPECT_FALSE(form->MenuShowHourMsg->checked());
-    EXPECT_EQ(checkedInterval(*form), 1);
-    EXPECT_FALSE(form->MenuShowRunedMsg->checked());
-    EXPECT_TRUE(form->MenuMsgBox->checked());
-    EXPECT_FALSE(form->MenuBalloonHint->checked());
-    EXPECT_FALSE(form->MenuVoice->checked());
-    EXPECT_FALSE(form->MenuNoShowDialogOnPower->checked());
-    EXPECT_FALSE(form->MenuNoShowInfoWindowOnResume->checked());
-    EXPECT_EQ(form->TotalSleepingSeconds, 0);
-    EXPECT_EQ(form->IniSystemStartTime, 0);
-    EXPECT_EQ(form->SleepEndTime, 0);
-    EXPECT_EQ(fp.ini().writes, 0);
+void expectSettings(const StoredSettings& actual, const StoredSettings& expected) {
+    EXPECT_EQ(actual.clock.systemStartTime, expected.clock.systemStartTime);
+    EXPECT_EQ(actual.clock.totalSleepingSeconds, expected.clock.totalSleepingSeconds);
+    EXPECT_EQ(actual.clock.sleepEndTime, expected.clock.sleepEndTime);
+    EXPECT_EQ(actual.reminders.hourly, expected.reminders.hourly);
+    EXPECT_EQ(actual.reminders.interval, expected.reminders.interval);
+    EXPECT_EQ(actual.reminders.daily, expected.reminders.daily);
+    EXPECT_EQ(actual.reminders.styles.msgBox, expected.reminders.styles.msgBox);
+    EXPECT_EQ(actual.reminders.styles.balloonHint, expected.reminders.styles.balloonHint);
+    EXPECT_EQ(actual.reminders.styles.voice, expected.reminders.styles.voice);
+    EXPECT_EQ(actual.power.noShowDialogOnPower, expected.power.noShowDialogOnPower);
+    EXPECT_EQ(actual.power.noShowInfoWindowOnResume, expected.power.noShowInfoWindowOnResume);
+    EXPECT_EQ(actual.conversionWriteFailed, expected.conversionWriteFailed);
 }
 
-TEST(LoadSettings, ReadsEveryValueIntoTheMenuAndTheClock) {
-    FakePlatform fp;
-    auto& ini = fp.ini();
-    ini.set("SystemStartTime", "Value", "2021/04/22 8:00:00");
-    ini.set("TotalSleepingSeconds", "Value", "-5");
-    ini.set("SleepEndTime", "Value", "2021/04/22 9:05:03");
-    ini.set("ShowHourMsg", "Value", "1");
-    ini.set("ShowHourMsg", "Interval", "0x4");
-    ini.set("ShowRunedMsg", "Value", "7");
-    ini.set("MsgShowStyle", "MsgBox", "0");
-    ini.set("MsgShowStyle", "BalloonHint", "1");
-    ini.set("MsgShowStyle", "Voice", "1");
-    ini.set("NoShowDialogOnPower", "Value", "1");
-    ini.set("NoShowInfoWindowOnResume", "Value", "1");
-    auto form = fp.createForm();
-    EXPECT_EQ(form->IniSystemStartTime, encodeDateTime({2021, 4, 22, 8, 0, 0, 0}));
-    EXPECT_EQ(form->TotalSleepingSeconds, -5);
-    EXPECT_EQ(form->SleepEndTime, encodeDateTime({2021, 4, 22, 9, 5, 3, 0}));
-    EXPECT_TRUE(form->MenuShowHourMsg->checked());
-    EXPECT_EQ(checkedInterval(*form), 4);
-    EXPECT_TRUE(form->MenuShowRunedMsg->checked());
-    EXPECT_FALSE(form->MenuMsgBox->checked());
-    EXPECT_TRUE(form->MenuBalloonHint->checked());
-    EXPECT_TRUE(form->MenuVoice->checked());
-    EXPECT_TRUE(form->MenuNoShowDialogOnPower->checked());
-    EXPECT_TRUE(form->MenuNoShowInfoWindowOnResume->checked());
-    EXPECT_EQ(ini.writes, 0);
-}
+// --- Loading ---------------------------------------------------------------------------------
 
-TEST(LoadSettings, ConvertsTheFormerNotificationSetting) {
+TEST(LoadSettings, ReadsEachValueAndFallsBackOnMissingOrBrokenOnes) {
     const struct {
-        const char* former;
-        const char* msgBox;
-        const char* balloon;
-    } cases[] = {{"0", "1", "0"}, {"1", "0", "1"}, {"2", "0", "1"}, {"junk", "1", "0"}};
+        const char* name;
+        std::vector<Entry> file;
+        StoredSettings expected;
+    } cases[] = {
+        {"an empty file gives the menu's stored marks", {}, StoredSettings{}},
+        {"every value read",
+         {{"SystemStartTime", "Value", "2021/04/22 8:00:00"},
+          {"TotalSleepingSeconds", "Value", "-5"},
+          {"SleepEndTime", "Value", "2021/04/22 9:05:03"},
+          {"ShowHourMsg", "Value", "1"},
+          {"ShowHourMsg", "Interval", "0x4"},
+          {"ShowRunedMsg", "Value", "7"},
+          {"MsgShowStyle", "MsgBox", "0"},
+          {"MsgShowStyle", "BalloonHint", "1"},
+          {"MsgShowStyle", "Voice", "1"},
+          {"NoShowDialogOnPower", "Value", "1"},
+          {"NoShowInfoWindowOnResume", "Value", "1"}},
+         StoredSettings{
+             .clock = {.systemStartTime = encodeDateTime({2021, 4, 22, 8, 0, 0, 0}),
+                       .totalSleepingSeconds = -5,
+                       .sleepEndTime = kNow},
+             .reminders = {.hourly = true,
+                           .interval = 4,
+                           .daily = true,
+                           .styles = {.msgBox = false, .balloonHint = true, .voice = true}},
+             .power = {.noShowDialogOnPower = true, .noShowInfoWindowOnResume = true}}},
+        {"broken values keep the defaults",
+         {{"SystemStartTime", "Value", "yesterday"},
+          {"TotalSleepingSeconds", "Value", "lots"},
+          {"SleepEndTime", "Value", "soon"},
+          {"ShowHourMsg", "Value", "yes"},
+          {"ShowHourMsg", "Interval", ""},
+          {"ShowRunedMsg", "Value", "on"},
+          {"MsgShowStyle", "MsgBox", "off"},
+          {"MsgShowStyle", "BalloonHint", "1.0"},
+          {"MsgShowStyle", "Voice", "0x"},
+          {"NoShowDialogOnPower", "Value", "true"},
+          {"NoShowInfoWindowOnResume", "Value", "99999999999"}},
+         StoredSettings{}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.former);
-        FakePlatform fp;
-        fp.ini().set("MsgShowStyle", "Value", c.former);
-        fp.ini().set("MsgShowStyle", "Voice", "1");
-        auto form = fp.createForm();
-        EXPECT_EQ(fp.ini().readString("MsgShowStyle", "MsgBox"), c.msgBox);
-        EXPECT_EQ(fp.ini().readString("MsgShowStyle", "BalloonHint"), c.balloon);
-        EXPECT_FALSE(fp.ini().sectionHasKey("MsgShowStyle", "Value"));
-        EXPECT_EQ(fp.ini().readString("MsgShowStyle", "Voice"), "1");
-        EXPECT_EQ(form->MenuMsgBox->checked(), std::string(c.msgBox) == "1");
-        EXPECT_EQ(form->MenuBalloonHint->checked(), std::string(c.balloon) == "1");
-        EXPECT_TRUE(form->MenuVoice->checked());
-        EXPECT_TRUE(fp.dialogs.messages.empty());
+        SCOPED_TRACE(c.name);
+        FakeIniStore store;
+        fill(store, c.file);
+        expectSettings(readStoredSettings(store, kLocale, kNow), c.expected);
+        EXPECT_EQ(store.writes, 0);
     }
 }
 
-TEST(LoadSettings, AConversionTheFileRefusesIsReportedAndStillShown) {
-    FakePlatform fp;
-    fp.ini().set("MsgShowStyle", "Value", "1");
-    fp.ini().failWrites = true;
-    auto form = fp.createForm();
-    EXPECT_TRUE(fp.ini().sectionHasKey("MsgShowStyle", "Value"));
-    EXPECT_TRUE(form->MenuBalloonHint->checked());
-    EXPECT_FALSE(form->MenuMsgBox->checked());
-    ASSERT_EQ(fp.dialogs.messages.size(), 1u);
-    EXPECT_NE(fp.dialogs.messages[0].find(kConfig), std::string::npos);
+TEST(LoadSettings, WithoutAFileReadsAndWritesNothing) {
+    FakeIniStore store;
+    store.set("MsgShowStyle", "Value", "1");
+    store.exists = false;
+    SettingsFile file(store, kLocale);
+    EXPECT_FALSE(file.load(kNow).has_value());
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_TRUE(store.sectionHasKey("MsgShowStyle", "Value"));
+}
+
+TEST(LoadSettings, AnIntervalOutsideTheMenuKeepsOneHour) {
+    const struct {
+        const char* stored;
+        int interval;
+    } cases[] = {{"1", 1}, {"5", 5}, {"0", 1}, {"6", 1}, {"-1", 1}, {"0x10", 1}, {"two", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        FakeIniStore store;
+        fill(store, {{"ShowHourMsg", "Interval", c.stored}});
+        EXPECT_EQ(readStoredSettings(store, kLocale, kNow).reminders.interval, c.interval);
+    }
+}
+
+TEST(LoadSettings, ConvertsTheFormerNotificationSettingIntoTwoSwitches) {
+    const struct {
+        const char* name;
+        std::vector<Entry> file;
+        bool msgBox;
+    } cases[] = {
+        {"box", {{"MsgShowStyle", "Value", "0"}}, true},
+        {"balloon", {{"MsgShowStyle", "Value", "1"}}, false},
+        {"any other number is the balloon", {{"MsgShowStyle", "Value", "2"}}, false},
+        {"an unreadable value is the box", {{"MsgShowStyle", "Value", "junk"}}, true},
+        {"the unfinished conversion wins over the switches",
+         {{"MsgShowStyle", "MsgBox", "1"},
+          {"MsgShowStyle", "BalloonHint", "0"},
+          {"MsgShowStyle", "Value", "1"}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeIniStore store;
+        fill(store, c.file);
+        store.set("MsgShowStyle", "Voice", "1");
+        const StoredSettings s = readStoredSettings(store, kLocale, kNow);
+        EXPECT_EQ(store.readString("MsgShowStyle", "MsgBox"), iniBoolText(c.msgBox));
+        EXPECT_EQ(store.readString("MsgShowStyle", "BalloonHint"), iniBoolText(!c.msgBox));
+        EXPECT_FALSE(store.sectionHasKey("MsgShowStyle", "Value"));
+        EXPECT_EQ(store.readString("MsgShowStyle", "Voice"), "1");
+        EXPECT_EQ(s.reminders.styles.msgBox, c.msgBox);
+        EXPECT_EQ(s.reminders.styles.balloonHint, !c.msgBox);
+        EXPECT_TRUE(s.reminders.styles.voice);
+        EXPECT_FALSE(s.conversionWriteFailed);
+    }
+}
+
+TEST(LoadSettings, ARefusedConversionKeepsTheFormerKeyAndStillFollowsIt) {
+    for (const bool formerBalloon : {false, true}) {
+        SCOPED_TRACE(formerBalloon ? "balloon" : "box");
+        FakeIniStore store;
+        fill(store, {{"MsgShowStyle", "Value", formerBalloon ? "1" : "0"},
+                     {"MsgShowStyle", "MsgBox", formerBalloon ? "1" : "0"},
+                     {"MsgShowStyle", "BalloonHint", formerBalloon ? "0" : "1"}});
+        store.failWrites = true;
+        const StoredSettings s = readStoredSettings(store, kLocale, kNow);
+        EXPECT_TRUE(s.conversionWriteFailed);
+        EXPECT_TRUE(store.sectionHasKey("MsgShowStyle", "Value"));
+        EXPECT_EQ(s.reminders.styles.msgBox, !formerBalloon);
+        EXPECT_EQ(s.reminders.styles.balloonHint, formerBalloon);
+    }
 }
 
 TEST(LoadSettings, KeepsTheWorkStartOnlyWithinOneCalendarYear) {
@@ -113,17 +181,17 @@ TEST(LoadSettings, KeepsTheWorkStartOnlyWithinOneCalendarYear) {
         bool kept;
     } cases[] = {
         {"2021/01/01 0:00:01", true},   {"2020/01/01", true},  {"2022/12/31 23:59:59", true},
-        {"2019/12/31 23:59:59", false}, {"2023/01/01", false}, {"1899/12/30", true},
+        {"2019/12/31 23:59:59", false}, {"2023/01/01", false}, {"1899/12/30", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        FakePlatform fp;
-        fp.ini().set("SleepEndTime", "Value", c.stored);
-        auto form = fp.createForm();
+        FakeIniStore store;
+        fill(store, {{"SleepEndTime", "Value", c.stored}});
+        const DateTime read = readStoredSettings(store, kLocale, kNow).clock.sleepEndTime;
         if (c.kept) {
-            EXPECT_EQ(iniDateTimeText(form->SleepEndTime, japaneseLocale()), c.stored);
+            EXPECT_EQ(iniDateTimeText(read, kLocale), c.stored);
         } else {
-            EXPECT_EQ(form->SleepEndTime, 0);
+            EXPECT_EQ(read, 0);
         }
     }
 }
@@ -144,110 +212,124 @@ TEST(LoadSettings, ASleepTotalWithoutItsBootTimeIsDropped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePlatform fp;
+        FakeIniStore store;
+        fill(store, {{"TotalSleepingSeconds", "Value", c.total}});
         if (c.boot) {
-            fp.ini().set("SystemStartTime", "Value", *c.boot);
+            store.set("SystemStartTime", "Value", *c.boot);
         }
-        fp.ini().set("TotalSleepingSeconds", "Value", c.total);
-        auto form = fp.createForm();
-        EXPECT_EQ(form->TotalSleepingSeconds, c.expected);
+        EXPECT_EQ(readStoredSettings(store, kLocale, kNow).clock.totalSleepingSeconds, c.expected);
     }
 }
 
-TEST(LoadSettings, AnIntervalOutsideTheMenuKeepsOneHour) {
-    for (const char* stored : {"0", "6", "-1", "0x10", "two"}) {
-        SCOPED_TRACE(stored);
-        FakePlatform fp;
-        fp.ini().set("ShowHourMsg", "Interval", stored);
-        auto form = fp.createForm();
-        EXPECT_EQ(checkedInterval(*form), 1);
+// --- Saving ----------------------------------------------------------------------------------
+
+// Records every write in order and refuses the n-th one (counted from 1; 0 refuses none).
+class RecordingIniStore : public FakeIniStore {
+public:
+    bool writeString(const std::string& section, const std::string& key,
+                     const std::string& value) override {
+        written.push_back(section + "/" + key + "=" + value);
+        if (static_cast<int>(written.size()) == refuse) {
+            return false;
+        }
+        return FakeIniStore::writeString(section, key, value);
     }
-}
+    std::vector<std::string> written;
+    int refuse = 0;
+};
 
-TEST(FormCloseQuery, WritesTheThreeClockValues) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    form->SystemStartTime = encodeDateTime({2021, 4, 22, 8, 0, 0, 0});
-    form->TotalSleepingSeconds = (std::int64_t{1} << 32) + (std::int64_t{1} << 31) + 5;
-    form->SleepEndTime = encodeDateTime({2021, 4, 22, 9, 5, 3, 400});
-    bool canClose = true;
-    form->FormCloseQuery(canClose);
-    EXPECT_TRUE(canClose);
-    EXPECT_EQ(fp.ini().readString("SystemStartTime", "Value"), "2021/04/22 8:00:00");
-    EXPECT_EQ(fp.ini().readString("TotalSleepingSeconds", "Value"), "-2147483643");
-    EXPECT_EQ(fp.ini().readString("SleepEndTime", "Value"), "2021/04/22 9:05:03");
-}
-
-TEST(FormCloseQuery, AnUnknownBootTimeIsWrittenAsTheZeroDate) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    bool canClose = true;
-    form->FormCloseQuery(canClose);
-    EXPECT_EQ(fp.ini().readString("SystemStartTime", "Value"), "1899/12/30");
-    EXPECT_EQ(fp.ini().readString("TotalSleepingSeconds", "Value"), "0");
-}
-
-TEST(FormCloseQuery, AnUnwritableFileIsReportedOnceAndTheWindowStillCloses) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    fp.ini().failWrites = true;
-    bool canClose = true;
-    form->FormCloseQuery(canClose);
-    EXPECT_TRUE(canClose);
-    ASSERT_EQ(fp.dialogs.messages.size(), 1u);
-    EXPECT_NE(fp.dialogs.messages[0].find(kConfig), std::string::npos);
-    EXPECT_EQ(fp.ini().writes, 1);  // the first refusal ends the saving
-}
-
-TEST(OptionMenu, IntervalClickWritesItsTagAndLeavesOneItemChecked) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    form->MenuMsgHour[3]->click();
-    EXPECT_EQ(fp.ini().readString("ShowHourMsg", "Interval"), "3");
-    EXPECT_EQ(checkedInterval(*form), 3);
-    form->MenuMsgHour[3]->click();
-    EXPECT_EQ(checkedInterval(*form), 3);
-}
-
-TEST(OptionMenu, EachSwitchWritesItsNewStateUnderItsOwnKey) {
+TEST(SaveClock, WritesBootSleepTotalAndWorkStartInOrderUntilTheFirstRefusal) {
+    const KeptClock clock{
+        .systemStartTime = encodeDateTime({2021, 4, 22, 8, 0, 0, 0}),
+        // Only the low 32 bits are kept, as a signed number.
+        .totalSleepingSeconds = (std::int64_t{1} << 32) + (std::int64_t{1} << 31) + 5,
+        .sleepEndTime = encodeDateTime({2021, 4, 22, 9, 5, 3, 400}),
+    };
+    const std::vector<std::string> all{
+        "SystemStartTime/Value=2021/04/22 8:00:00",
+        "TotalSleepingSeconds/Value=-2147483643",
+        "SleepEndTime/Value=2021/04/22 9:05:03",
+    };
     const struct {
-        MenuItem* MainForm::*item;
+        const char* name;
+        int refuse;
+        std::size_t attempted;
+    } cases[] = {
+        {"all written", 0, 3},
+        {"boot time refused", 1, 1},
+        {"sleep total refused", 2, 2},
+        {"work start refused", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingIniStore store;
+        store.refuse = c.refuse;
+        SettingsFile file(store, kLocale);
+        EXPECT_EQ(file.saveClock(clock, kNow), c.refuse == 0);
+        EXPECT_EQ(store.written, std::vector<std::string>(all.begin(), all.begin() + c.attempted));
+    }
+}
+
+TEST(SaveClock, AnUnknownBootTimeIsWrittenAsTheZeroDate) {
+    FakeIniStore store;
+    SettingsFile file(store, kLocale);
+    EXPECT_TRUE(file.saveClock(KeptClock{}, kNow));
+    EXPECT_EQ(store.readString("SystemStartTime", "Value"), "1899/12/30");
+    EXPECT_EQ(store.readString("TotalSleepingSeconds", "Value"), "0");
+    EXPECT_EQ(store.readString("SleepEndTime", "Value"), "1899/12/30");
+}
+
+TEST(SaveOption, WritesEachOptionUnderItsOwnKey) {
+    const struct {
+        Option option;
         const char* section;
         const char* key;
+        int value;
+        const char* text;
     } cases[] = {
-        {&MainForm::MenuShowHourMsg, "ShowHourMsg", "Value"},
-        {&MainForm::MenuShowRunedMsg, "ShowRunedMsg", "Value"},
-        {&MainForm::MenuMsgBox, "MsgShowStyle", "MsgBox"},
-        {&MainForm::MenuBalloonHint, "MsgShowStyle", "BalloonHint"},
-        {&MainForm::MenuVoice, "MsgShowStyle", "Voice"},
-        {&MainForm::MenuNoShowDialogOnPower, "NoShowDialogOnPower", "Value"},
-        {&MainForm::MenuNoShowInfoWindowOnResume, "NoShowInfoWindowOnResume", "Value"},
+        {Option::ShowHourMsg, "ShowHourMsg", "Value", 1, "1"},
+        {Option::Interval, "ShowHourMsg", "Interval", 3, "3"},
+        {Option::ShowRunedMsg, "ShowRunedMsg", "Value", 1, "1"},
+        {Option::MsgBox, "MsgShowStyle", "MsgBox", 0, "0"},
+        {Option::BalloonHint, "MsgShowStyle", "BalloonHint", 1, "1"},
+        {Option::Voice, "MsgShowStyle", "Voice", 1, "1"},
+        {Option::NoShowDialogOnPower, "NoShowDialogOnPower", "Value", 1, "1"},
+        {Option::NoShowInfoWindowOnResume, "NoShowInfoWindowOnResume", "Value", 0, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        FakePlatform fp;
-        auto form = fp.createForm();
-        MenuItem& item = *((*form).*c.item);
-        const bool before = item.checked();
-        item.click();
-        EXPECT_EQ(item.checked(), !before);
-        EXPECT_EQ(fp.ini().readString(c.section, c.key), before ? "0" : "1");
-        item.click();
-        EXPECT_EQ(item.checked(), before);
-        EXPECT_EQ(fp.ini().readString(c.section, c.key), before ? "1" : "0");
-        EXPECT_EQ(fp.ini().writes, 2);
+        RecordingIniStore store;
+        SettingsFile file(store, kLocale);
+        EXPECT_TRUE(file.saveOption(c.option, c.value, kNow));
+        EXPECT_EQ(store.written,
+                  std::vector<std::string>{std::string(c.section) + "/" + c.key + "=" + c.text});
+        store.failWrites = true;
+        EXPECT_FALSE(file.saveOption(c.option, c.value, kNow));
     }
 }
 
-TEST(OptionMenu, ARefusedWriteIsReportedAndTheMarkStays) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    fp.ini().failWrites = true;
-    form->MenuVoice->click();
-    EXPECT_TRUE(form->MenuVoice->checked());
-    ASSERT_EQ(fp.dialogs.messages.size(), 1u);
-    EXPECT_NE(fp.dialogs.messages[0].find(kConfig), std::string::npos);
-    EXPECT_FALSE(fp.ini().readString("MsgShowStyle", "Voice"));
+// --- Where the file lives --------------------------------------------------------------------
+
+TEST(SettingsPaths, TheDataFolderLiesUnderTheDocumentsFolder) {
+    const struct {
+        const char* name;
+        const char* documents;
+        char delim;
+        const char* dataFolder;
+    } cases[] = {
+        {"Windows", "C:\\Users\\user\\Documents", '\\',
+         "C:\\Users\\user\\Documents\\Tessolbu\\KadriloData\\"},
+        {"POSIX", "/home/user", '/', "/home/user/Tessolbu/KadriloData/"},
+        {"no documents folder: from the root", "", '\\', "\\Tessolbu\\KadriloData\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = dataFolderPath(c.documents, c.delim);
+        EXPECT_EQ(data, c.dataFolder);
+        EXPECT_EQ(configFilePath(data), std::string(c.dataFolder) + "Config.ini");
+    }
+    EXPECT_EQ(settingsWriteErrorText(kConfig),
+              "設定ファイル「" + kConfig + "」に書き込めませんでした。");
 }
 
 }  // namespace

@@ -64,11 +64,12 @@ std::string StartUpRegistration::FindLinkToFile(const std::string& target,
     }
     const std::string wanted = shortcuts_.toLower(target);
     const std::string dir = withTrailingDelimiter(folder, delim_);
-    for (const std::string& name : shortcuts_.ordinaryFiles(dir)) {
-        const std::string entry = shortcuts_.toLower(name);
+    for (const std::string& entry : shortcuts_.ordinaryFiles(dir)) {
         if (entry == "." || entry == "..") {
             continue;
         }
+        // The name as the folder lists it: on a file system that tells case apart, a
+        // lower-cased name would be another file.
         ReadLinkInfo(dir + entry);
         const std::string found = shortcuts_.toLower(LinkFileName);
         LinkFileName.clear();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/app/MainForm.h"
 #include "core/testing/FakePlatform.h"
 
@@ -10,6 +13,7 @@ namespace {
 
 using testing::FakeFile;
 using testing::FakePlatform;
+using testing::FakeShortcutService;
 
 const std::string kExe = "C:\\Apps\\Mirokane\\Mirokane.exe";
 const std::string kStartup = "C:\\Users\\user\\Startup\\";
@@ -18,12 +22,10 @@ FakeFile link(const std::string& name, const std::string& target, const std::str
     return {kStartup + name, LinkInfo{target, "C:\\Apps\\Mirokane\\", args}};
 }
 
-struct DetectionCase {
-    const char* name;
-    std::vector<FakeFile> files;
-    std::vector<std::string> args;
-    std::string linkPath;  // expected ALinkFilePath
-    bool startUpStart;
+// A shell whose shortcuts have another extension.
+class DesktopEntryService : public FakeShortcutService {
+public:
+    std::string linkExtension() override { return ".desktop"; }
 };
 
 TEST(StartUpDetection, FindsTheProgramsShortcutInTheStartupFolder) {
@@ -33,12 +35,18 @@ TEST(StartUpDetection, FindsTheProgramsShortcutInTheStartupFolder) {
     system.system = true;
     FakeFile folder{kStartup + "Mirokane.exe", std::nullopt};
     folder.directory = true;
-    const DetectionCase cases[] = {
+    const struct {
+        const char* name;
+        std::vector<FakeFile> files;
+        std::vector<std::string> args;
+        std::string linkPath;
+        bool startUpLaunch;
+    } cases[] = {
         {"empty folder", {}, {"/S"}, "", false},
         {"any name, target in other case",
          {link("Kadrilo Start.LNK", "c:\\apps\\MIROKANE\\mirokane.EXE")},
          {"/S"},
-         kStartup + "kadrilo start.lnk",
+         kStartup + "Kadrilo Start.LNK",
          true},
         {"hidden and system shortcuts skipped", {hidden, system, folder}, {"/S"}, "", false},
         {"a text file does not stop the scan",
@@ -56,8 +64,13 @@ TEST(StartUpDetection, FindsTheProgramsShortcutInTheStartupFolder) {
          {"/S"},
          kStartup + "b.lnk",
          true},
-        {"found without the start-up argument",
+        {"found without the start-up argument in the shortcut",
          {link("m.lnk", kExe, "")},
+         {"/S"},
+         kStartup + "m.lnk",
+         true},
+        {"no arguments is no start-up launch",
+         {link("m.lnk", kExe)},
          {},
          kStartup + "m.lnk",
          false},
@@ -77,107 +90,158 @@ TEST(StartUpDetection, FindsTheProgramsShortcutInTheStartupFolder) {
          "",
          false},
     };
-    for (const DetectionCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePlatform fp;
-        fp.shortcuts.files = c.files;
-        fp.folders.args = c.args;
-        auto form = fp.makeForm();
-        form->DetectStartUp();
-        EXPECT_EQ(form->ALinkFilePath, c.linkPath);
-        EXPECT_EQ(form->BtnStartUp->caption(),
-                  c.linkPath.empty() ? "スタートアップに登録" : "スタートアップから削除");
-        EXPECT_EQ(form->IsStartUpStart, c.startUpStart);
-        // The scan leaves its scratch fields empty.
-        EXPECT_EQ(form->LinkFileName, "");
-        EXPECT_EQ(form->WorkDirectory, "");
-        EXPECT_EQ(form->Arguments, "");
+        FakeShortcutService shortcuts;
+        shortcuts.files = c.files;
+        StartUpRegistration reg(shortcuts, kExe, '\\');
+        const StartUpDetection found = reg.DetectStartUp(c.args);
+        EXPECT_EQ(reg.linkPath(), c.linkPath);
+        EXPECT_EQ(found.registered, !c.linkPath.empty());
+        EXPECT_EQ(found.startUpLaunch, c.startUpLaunch);
     }
 }
 
 TEST(StartUpDetection, AnUnresolvedStartupFolderFindsNothing) {
-    FakePlatform fp;
-    fp.shortcuts.folders.clear();
+    FakeShortcutService shortcuts;
+    shortcuts.folders.clear();
     // A shortcut in the root of the drive must not be taken for the registration.
-    fp.shortcuts.files = {FakeFile{"\\m.lnk", LinkInfo{kExe, "", "/S"}}};
-    fp.folders.args = {"/S"};
-    auto form = fp.makeForm();
-    form->DetectStartUp();
-    EXPECT_EQ(form->ALinkFilePath, "");
-    EXPECT_FALSE(form->IsStartUpStart);
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    shortcuts.files = {FakeFile{"\\m.lnk", LinkInfo{kExe, "", "/S"}}};
+    StartUpRegistration reg(shortcuts, kExe, '\\');
+    EXPECT_EQ(reg.FindLinkToFile(kExe, ""), "");
+    const StartUpDetection found = reg.DetectStartUp({"/S"});
+    EXPECT_EQ(reg.linkPath(), "");
+    EXPECT_FALSE(found.registered);
+    EXPECT_FALSE(found.startUpLaunch);
 }
 
-struct CreateCase {
-    const char* name;
-    std::string target;
-    std::string linkName;
-    int folderId;
-    std::string path;
-    std::string workingDirectory;
-    bool withArguments;
-};
+TEST(StartUpDetection, ASecondDetectionForgetsAShortcutNoLongerThere) {
+    FakeShortcutService shortcuts;
+    shortcuts.files = {link("m.lnk", kExe)};
+    StartUpRegistration reg(shortcuts, kExe, '\\');
+    EXPECT_TRUE(reg.DetectStartUp({}).registered);
+    shortcuts.files.clear();
+    EXPECT_FALSE(reg.DetectStartUp({"/S"}).registered);
+    EXPECT_EQ(reg.linkPath(), "");
+}
 
-TEST(CreateShortCut, NamesTheFileAndSetsArgumentsOnlyForTheProgramAtStartUp) {
-    const CreateCase cases[] = {
-        {"the button's shortcut", kExe, "Mirokane", 7, kStartup + "Mirokane.lnk",
+TEST(CreateShortCut, NamesTheFileAndSetsTheArgumentOnlyForTheProgramAtStartUp) {
+    const struct {
+        const char* name;
+        std::string startupFolder;
+        std::string target;
+        std::string linkName;
+        std::string path;
+        std::string workingDirectory;
+        bool withArgument;
+    } cases[] = {
+        {"the button's shortcut", "C:\\Users\\user\\Startup", kExe, "Mirokane",
+         kStartup + "Mirokane.lnk", "C:\\Apps\\Mirokane\\", true},
+        {"a folder given with its delimiter", kStartup, kExe, "Mirokane", kStartup + "Mirokane.lnk",
          "C:\\Apps\\Mirokane\\", true},
-        {"another target, default name", "C:\\Tools\\app.exe", "", 7,
+        {"another target, default name", kStartup, "C:\\Tools\\app.exe", "",
          kStartup + "app.exeへのショートカット.lnk", "C:\\Tools\\", false},
-        {"the program in another folder", kExe, "", 16,
-         "C:\\Users\\user\\Desktop\\Mirokane.exeへのショートカット.lnk", "C:\\Apps\\Mirokane\\",
-         false},
-        {"the target compared with case", "c:\\apps\\mirokane\\mirokane.exe", "x", 7,
+        {"the target compared with case", kStartup, "c:\\apps\\mirokane\\mirokane.exe", "x",
          kStartup + "x.lnk", "c:\\apps\\mirokane\\", false},
     };
-    for (const CreateCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePlatform fp;
-        fp.shortcuts.folders.push_back({16, "C:\\Users\\user\\Desktop\\"});
-        auto form = fp.makeForm();
-        form->CreateShortCut(c.target, c.linkName, c.folderId);
-        EXPECT_TRUE(form->CreateShortCutOk);
-        EXPECT_EQ(form->ALinkFilePath, c.path);
-        ASSERT_EQ(fp.shortcuts.created.size(), 1u);
-        EXPECT_EQ(fp.shortcuts.created[0].first, c.path);
-        EXPECT_EQ(fp.shortcuts.created[0].second.target, c.target);
-        EXPECT_EQ(fp.shortcuts.created[0].second.workingDirectory, c.workingDirectory);
-        EXPECT_EQ(fp.shortcuts.createdWithArguments[0], c.withArguments);
-        EXPECT_EQ(fp.shortcuts.created[0].second.arguments, c.withArguments ? "/S" : "");
+        FakeShortcutService shortcuts;
+        shortcuts.folders = {{SpecialFolder::Startup, c.startupFolder}};
+        StartUpRegistration reg(shortcuts, kExe, '\\');
+        reg.CreateShortCut(c.target, c.linkName, SpecialFolder::Startup);
+        EXPECT_TRUE(reg.createShortCutOk());
+        EXPECT_EQ(reg.linkPath(), c.path);
+        ASSERT_EQ(shortcuts.created.size(), 1u);
+        EXPECT_EQ(shortcuts.created[0].first, c.path);
+        EXPECT_EQ(shortcuts.created[0].second.target, c.target);
+        EXPECT_EQ(shortcuts.created[0].second.workingDirectory, c.workingDirectory);
+        EXPECT_EQ(shortcuts.createdWithArguments[0], c.withArgument);
+        EXPECT_EQ(shortcuts.created[0].second.arguments, c.withArgument ? "/S" : "");
     }
 }
 
-TEST(CreateShortCut, AFailureLeavesTheFlagFalseAndThePathAsItWas) {
-    FakePlatform fp;
-    auto form = fp.makeForm();
-    form->ALinkFilePath = "old";
-    form->CreateShortCutOk = true;
-    form->CreateShortCut(kExe, "Mirokane", 5);  // a folder the shell cannot resolve
-    EXPECT_FALSE(form->CreateShortCutOk);
-    EXPECT_TRUE(fp.shortcuts.created.empty());
-
-    fp.shortcuts.failCreate = true;
-    form->CreateShortCut(kExe, "Mirokane", kCsidlStartup);
-    EXPECT_FALSE(form->CreateShortCutOk);
-    EXPECT_EQ(form->ALinkFilePath, "old");
+TEST(CreateShortCut, TheFileExtensionIsTheShells) {
+    DesktopEntryService shortcuts;
+    StartUpRegistration reg(shortcuts, kExe, '\\');
+    reg.CreateShortCut(kExe, "Mirokane", SpecialFolder::Startup);
+    EXPECT_EQ(reg.linkPath(), kStartup + "Mirokane.desktop");
+    reg.CreateShortCut("C:\\Tools\\app.exe", "", SpecialFolder::Startup);
+    EXPECT_EQ(reg.linkPath(), kStartup + "app.exeへのショートカット.desktop");
 }
+
+TEST(CreateShortCut, AFailureLeavesTheFlagFalseAndThePathAsItWas) {
+    FakeShortcutService shortcuts;
+    StartUpRegistration reg(shortcuts, kExe, '\\');
+    ASSERT_TRUE(reg.registerProgram());
+    const std::string before = reg.linkPath();
+
+    shortcuts.failCreate = true;
+    EXPECT_FALSE(reg.registerProgram());
+    EXPECT_FALSE(reg.createShortCutOk());
+    EXPECT_EQ(reg.linkPath(), before);
+
+    shortcuts.failCreate = false;
+    shortcuts.folders.clear();  // a folder the shell cannot resolve: nothing is made
+    shortcuts.created.clear();
+    EXPECT_FALSE(reg.registerProgram());
+    EXPECT_TRUE(shortcuts.created.empty());
+    EXPECT_EQ(reg.linkPath(), before);
+}
+
+TEST(RemoveProgram, DeletesTheShortcutFoundOrMade) {
+    FakeShortcutService shortcuts;
+    shortcuts.files = {link("Start Me.lnk", kExe)};
+    StartUpRegistration reg(shortcuts, kExe, '\\');
+    reg.DetectStartUp({});
+    EXPECT_TRUE(reg.removeProgram());
+    EXPECT_EQ(shortcuts.deleted, std::vector<std::string>{kStartup + "Start Me.lnk"});
+    EXPECT_TRUE(shortcuts.files.empty());
+
+    ASSERT_TRUE(reg.registerProgram());
+    shortcuts.failDelete = true;
+    EXPECT_FALSE(reg.removeProgram());
+    shortcuts.failDelete = false;
+    EXPECT_TRUE(reg.removeProgram());
+    EXPECT_EQ(shortcuts.deleted.back(), kStartup + "Mirokane.lnk");
+    EXPECT_TRUE(shortcuts.files.empty());
+}
+
+TEST(StartUpPaths, SplitAPathAtItsLastDelimiter) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"C:\\Apps\\Mirokane\\Mirokane.exe", "C:\\Apps\\Mirokane\\", "Mirokane.exe"},
+        {"C:\\Mirokane.exe", "C:\\", "Mirokane.exe"},
+        {"Mirokane.exe", "", "Mirokane.exe"},
+        {"C:\\Apps\\", "C:\\Apps\\", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(folderPart(c.path, '\\'), c.folder);
+        EXPECT_EQ(fileNamePart(c.path, '\\'), c.file);
+    }
+}
+
+// --- The start-up button ---------------------------------------------------------------------
 
 TEST(StartUpButton, DeletesTheFoundShortcutAndRegistersAgain) {
     FakePlatform fp;
     fp.shortcuts.files = {link("Start Me.lnk", kExe)};
-    auto form = fp.makeForm();
-    form->DetectStartUp();
+    auto form = fp.createForm();
     ASSERT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
 
-    form->BtnStartUp->click();
-    EXPECT_EQ(fp.shortcuts.deleted, std::vector<std::string>{kStartup + "start me.lnk"});
+    form->BtnStartUpClick();
+    EXPECT_EQ(fp.shortcuts.deleted, std::vector<std::string>{kStartup + "Start Me.lnk"});
     EXPECT_TRUE(fp.shortcuts.files.empty());
     EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
 
-    form->BtnStartUp->click();
-    EXPECT_EQ(form->ALinkFilePath, kStartup + "Mirokane.lnk");
+    form->BtnStartUpClick();
     EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
     ASSERT_EQ(fp.shortcuts.files.size(), 1u);
+    EXPECT_EQ(fp.shortcuts.files[0].path, kStartup + "Mirokane.lnk");
     EXPECT_EQ(fp.shortcuts.files[0].link->arguments, "/S");
 
     EXPECT_EQ(fp.dialogs.messages, (std::vector<std::string>{"スタートアップから削除しました。",
@@ -186,16 +250,15 @@ TEST(StartUpButton, DeletesTheFoundShortcutAndRegistersAgain) {
 
 TEST(StartUpButton, FailuresKeepTheCaption) {
     FakePlatform fp;
-    auto form = fp.makeForm();
-    form->DetectStartUp();
+    auto form = fp.createForm();
     fp.shortcuts.failCreate = true;
-    form->BtnStartUp->click();
+    form->BtnStartUpClick();
     EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
 
     fp.shortcuts.failCreate = false;
-    form->BtnStartUp->click();
+    form->BtnStartUpClick();
     fp.shortcuts.failDelete = true;
-    form->BtnStartUp->click();
+    form->BtnStartUpClick();
     EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
     EXPECT_EQ(fp.dialogs.messages,
               (std::vector<std::string>{"スタートアップに登録できませんでした。",
@@ -205,10 +268,9 @@ TEST(StartUpButton, FailuresKeepTheCaption) {
 
 TEST(StartUpButton, AMissingShellObjectEndsTheClickWithoutAMessage) {
     FakePlatform fp;
-    auto form = fp.makeForm();
-    form->DetectStartUp();
+    auto form = fp.createForm();
     fp.shortcuts.shellObjectMissing = true;
-    EXPECT_THROW(form->BtnStartUp->click(), ShellObjectError);
+    EXPECT_THROW(form->BtnStartUpClick(), ShellObjectError);
     EXPECT_TRUE(fp.dialogs.messages.empty());
     EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/IniStore.h"
+
 
 namespace mk::testing {
 

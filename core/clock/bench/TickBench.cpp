@@ -28,15 +28,14 @@ int main(int argc, char** argv) {
     auto form = fp.createForm();
     form->Timer1.tick();     // the first tick determines the start times
     form->BtnExpandClick();  // the panel shown: every label and the whole layout each tick
-    form->MenuShowHourMsg->setChecked(true);
-    form->MenuShowRunedMsg->setChecked(true);
+    form->MenuShowHourMsgClick();
+    form->MenuShowRunedMsgClick();
 
     const auto start = std::chrono::steady_clock::now();
     CALLGRIND_TOGGLE_COLLECT;
     for (long i = 0; i < ticks; ++i) {
         fp.clock.advanceMs(500);
-        form->ShowElapsedTime(form->SystemStartTime);
-        form->CheckNotifications(fp.clock.now());
+        form->Timer1.tick();
     }
     CALLGRIND_TOGGLE_COLLECT;
     const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -6,17 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "core/clock/ClockSources.h"
 #include "core/common/DateTime.h"
 #include "core/common/LocaleFormats.h"
 
 namespace mk::lnx {
 
-class Clock {
+class Clock : public IClock {
 public:
     // Local wall-clock time by the zone in TZ (or the system's zone).
-    DateTime now();
+    DateTime now() override;
     // Milliseconds on CLOCK_BOOTTIME, which keeps counting while the system sleeps.
-    std::uint64_t uptimeMilliseconds();
+    std::uint64_t uptimeMilliseconds() override;
     DateTime localFromUnixMilliseconds(std::int64_t unixMs);
     int currentUtcOffsetMinutes();
 };

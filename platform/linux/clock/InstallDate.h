@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/clock/ClockSources.h"
 #include "core/common/DateTime.h"
 
 namespace mk::lnx {
 
-struct InstallDate {
-    DateTime time = 0;   // local time; 0 when no trace was plausible
-    std::string source;  // "installer", "pacman", "rpm", "anaconda", "root-birth", ...
-};
+// The source names: "installer", "pacman", "rpm", "anaconda", "root-birth", "lost+found",
+// "machine-id"; none when no trace was plausible.
 
 // A file's birth time in Unix seconds; empty when the file system does not keep one.
 using BirthTimeReader = std::function<std::optional<std::int64_t>(const std::string& path)>;
@@ -30,7 +29,7 @@ std::optional<std::string> runIfInstalled(const std::vector<std::string>& argv);
 // "[2019-01-02 03:04] ..." in local time.
 std::optional<std::int64_t> pacmanLogTime(const std::string& firstLine);
 
-class InstallDateSource {
+class InstallDateSource : public IInstallDateSource {
 public:
     // root: prepended to every path ("" for the running system). nowUnixSeconds: the clock the
     // "not in the future" check uses.
@@ -39,7 +38,7 @@ public:
                                BirthTimeReader birthTime = statxBirthTime,
                                CommandRunner run = runIfInstalled);
 
-    InstallDate installDate();
+    InstallDate installDate() override;
 
 private:
     bool plausible(std::int64_t unixSeconds) const;

@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/clock/ClockSources.h"
 #include "core/common/DateTime.h"
 
 namespace mk::lnx {
-
-struct SourceAnswer {
-    DateTime time = 0;  // 0: nothing found
-    std::optional<std::string> error;
-};
 
 // systemd-sleep's "returned from sleep" record.
 inline constexpr const char* kResumeMessageId = "8811e6df2a8e40f58a94cea26f8ebf14";
@@ -29,14 +25,14 @@ struct JournalLocation {
     std::string path;  // File and Directory only
 };
 
-class ResumeSource {
+class ResumeSource : public IResumeEventSource {
 public:
     explicit ResumeSource(JournalLocation journal = {}, std::string bootId = currentBootId(),
                           std::string recordPath = defaultResumeRecordPath());
 
     // The newest resume of this boot later than `after`. A journal we may not read looks empty,
     // so that is "nothing found" too, not an error.
-    SourceAnswer lastResumeAfter(DateTime after);
+    SourceAnswer lastResumeAfter(DateTime after) override;
 
     // Remembers a resume of this boot, for when the journal has none. Records of other boots
     // are dropped. False when the record could not be written.

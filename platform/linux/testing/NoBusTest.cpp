@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/ScratchFolder.h"
-#include "platform/linux/power/PowerService.h"
+#include "platform/linux/power/LogindPower.h"
 #include "platform/linux/power/SleepListener.h"
 #include "platform/linux/session/LogonSession.h"
 
@@ -30,7 +30,7 @@ TEST_F(NoBus, TheLogOnTimeIsUnknownWithoutAnError) {
 }
 
 TEST_F(NoBus, EveryPowerRequestIsRefused) {
-    PowerService power;
+    LogindPower power;
     for (PowerAction action : {PowerAction::ShutDown, PowerAction::Reboot, PowerAction::LogOff,
                                PowerAction::Sleep, PowerAction::Hibernate}) {
         EXPECT_EQ(power.request(action), PowerRequestResult::Refused);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/app/MainForm.h"
+#include "core/settings/ValueText.h"
 #include "core/testing/FakePlatform.h"
 
 namespace mk {
@@ -10,30 +14,38 @@ using testing::FakePlatform;
 constexpr std::int64_t kSecond = 1000;
 constexpr std::int64_t kHour = 3'600'000;
 
-// The fake clock reads 2021-04-22 09:05:03. The install date 1,618,000,000 is
-// 2021-04-10 05:26:40 in Japan: 12 days 3 h 38 min 23 s ago.
+// The fake clock reads 2021-04-22 09:05:03 after two days of uptime: the boot was at
+// 2021-04-20 09:05:03. The fake install date 2021-04-10 05:26:40 is 12 days 3 h 38 min 23 s ago.
 class ElapsedDisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    ElapsedDisplayTest() { fp.clock.uptimeMs = 2 * kMsPerDay; }
+
+    DateTime ago(std::int64_t ms) const { return addMilliseconds(now, -ms); }
+    // A sleep total kept by an earlier run of this boot.
+    void keepSleepTotal(std::int64_t seconds) {
+        fp.ini().set("SystemStartTime", "Value", iniDateTimeText(ago(2 * kMsPerDay), fp.locale));
+        fp.ini().set("TotalSleepingSeconds", "Value", std::to_string(seconds));
+    }
+    void createAndDetermine() {
         form = fp.createForm();
-        now = fp.clock.current;
-        boot(-2 * kMsPerDay);
-        form->WindowsInstallTime = fp.clock.localFromUnixMilliseconds(1'618'000'000'000LL);
+        form->DetermineStartTimes();
     }
-    void boot(std::int64_t offsetMs) {
-        form->SystemStartTime = addMilliseconds(now, offsetMs);
-        form->SleepEndTime = form->SystemStartTime;
+    void showFull() { form->ShowElapsedTime(form->clock().SystemStartTime); }
+    void twoTicks() {
+        form->Timer1.tick();
+        fp.clock.advanceMs(500);
+        form->Timer1.tick();
     }
-    void showFull() { form->ShowElapsedTime(form->SystemStartTime); }
 
     FakePlatform fp;
+    const DateTime now = fp.clock.current;
     std::unique_ptr<MainForm> form;
-    DateTime now = 0;
 };
 
 TEST_F(ElapsedDisplayTest, FullModeShowsEveryTimeAndTheFourLineTrayHint) {
-    form->TotalSleepingSeconds = 86'400;
-    form->SleepEndTime = addMilliseconds(now, -(25 * kHour + 3 * kSecond));
+    keepSleepTotal(86'400);
+    fp.resumeEvents.answer.time = ago(25 * kHour + 3 * kSecond);
+    createAndDetermine();
     showFull();
     EXPECT_EQ(form->Label1->caption(),
               "PC起動から　　　2日0時間0分0秒経過\r\nPC作業開始から　25時間0分3秒経過");
@@ -47,9 +59,11 @@ TEST_F(ElapsedDisplayTest, FullModeShowsEveryTimeAndTheFourLineTrayHint) {
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 25時間0分3秒経過");
 }
 
-TEST_F(ElapsedDisplayTest, BeforeVistaTheWorkStartIsAnUpperBound) {
-    form->IsVista = false;
-    form->SleepEndTime = addMilliseconds(now, -(25 * kHour + 3 * kSecond));
+TEST_F(ElapsedDisplayTest, WithoutTheSystemsRecordsTheWorkStartIsAnUpperBound) {
+    fp.workHistory = WorkHistory::Missing;
+    fp.ini().set("SleepEndTime", "Value",
+                 iniDateTimeText(ago(25 * kHour + 3 * kSecond), fp.locale));
+    createAndDetermine();
     showFull();
     EXPECT_EQ(form->Label1->caption(),
               "PC起動から　　　2日0時間0分0秒経過\r\nPC作業開始から　最大25時間0分3秒経過");
@@ -57,44 +71,32 @@ TEST_F(ElapsedDisplayTest, BeforeVistaTheWorkStartIsAnUpperBound) {
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 最大25時間0分3秒経過");
 }
 
-TEST_F(ElapsedDisplayTest, CorrectsASleepTotalBeyondTheRunAndAnEarlyWorkStart) {
-    form->TotalSleepingSeconds = 2 * 86'400 + 1;
-    form->LastLogOnTime = addMilliseconds(now, -kHour);
-    form->SleepEndTime = addMilliseconds(now, -3 * kMsPerDay);
-    showFull();
-    EXPECT_EQ(form->TotalSleepingSeconds, 0);
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大2日0時間0分0秒");
-    EXPECT_EQ(form->SleepEndTime, form->LastLogOnTime);
-    form->LastLogOnTime = 0;
-    form->SleepEndTime = addMilliseconds(now, -3 * kMsPerDay);
-    showFull();
-    EXPECT_EQ(form->SleepEndTime, form->SystemStartTime);
-}
-
-TEST_F(ElapsedDisplayTest, ProvisionalModeRefreshesOnlyTheFirstLineAndTheInstallLines) {
-    const DateTime provisional = addMilliseconds(now, -kHour - 345);
-    form->SystemStartTime = 0;
-    form->TotalSleepingSeconds = 999'999;
-    form->SleepEndTime = 1.0;
-    form->TrayIcon1.setHint("起動中...");
-    form->ShowElapsedTime(provisional);
+TEST_F(ElapsedDisplayTest, ProvisionalModeRefreshesOnlyTheFirstLine) {
+    form = fp.createForm();
+    const std::string createdHint = form->TrayIcon1.hint();
+    form->ShowElapsedTime(ago(kHour + 345));
     EXPECT_EQ(form->Label1->caption(), "PC起動から　　　0日1時間0分0秒経過");
     EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間:");
     EXPECT_EQ(form->LblSystemStartTime->caption(), "PC起動時刻");
-    EXPECT_EQ(form->TrayIcon1.hint(), "起動中...");
-    EXPECT_EQ(form->TotalSleepingSeconds, 999'999);
-    EXPECT_EQ(form->SleepEndTime, 1.0);
-    EXPECT_EQ(form->LblInstallTime->caption(),
-              "Windowsインストール(アップデート)日時:\r\n　　　　　　2021/04/10/ 05:26:40");
+    EXPECT_EQ(form->LblAfterInstallTime->caption(), "最初のWindowsインストールから");
+    EXPECT_EQ(form->TrayIcon1.hint(), createdHint);
 }
 
-TEST_F(ElapsedDisplayTest, AMinimisedWindowKeepsItsCaptionsButTheHintAndCorrectionsGoOn) {
+// The tick settles the account before it shows it.
+TEST_F(ElapsedDisplayTest, ASleepTotalBeyondTheRunIsDroppedBeforeItIsShown) {
+    keepSleepTotal(2 * 86'400 + 1);
+    form = fp.createForm();
+    twoTicks();
+    EXPECT_EQ(form->clock().TotalSleepingSeconds, 0);
+    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大2日0時間0分0秒");
+}
+
+TEST_F(ElapsedDisplayTest, AMinimisedWindowKeepsItsCaptionsAndLayoutButTheHintGoesOn) {
+    form = fp.createForm();
     form->Window.setWindowState(WindowState::Minimized);
-    form->TotalSleepingSeconds = 3 * 86'400;
-    form->SleepEndTime = addMilliseconds(now, -3 * kMsPerDay);
     const int clientHeight = form->Window.clientHeight();
     const int closeTop = form->BtnClose->top();
-    showFull();
+    twoTicks();
     EXPECT_EQ(form->Label1->caption(), "起動中...");
     EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間:");
     EXPECT_EQ(form->LblInstallTime->caption(), "最初のWindowsインストール時刻:");
@@ -102,12 +104,11 @@ TEST_F(ElapsedDisplayTest, AMinimisedWindowKeepsItsCaptionsButTheHintAndCorrecti
     EXPECT_EQ(form->BtnClose->top(), closeTop);
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 48時間0分0秒経過");
-    EXPECT_EQ(form->TotalSleepingSeconds, 0);
-    EXPECT_EQ(form->SleepEndTime, form->SystemStartTime);
 }
 
 TEST_F(ElapsedDisplayTest, AnUnknownInstallDateShowsQuestionMarksOnlyWhileThePanelIsShown) {
-    form->WindowsInstallTime = 0;
+    fp.installDate.result = {0, ""};
+    createAndDetermine();
     const int panelWidth = form->Panel1->width();
     showFull();
     EXPECT_EQ(form->LblAfterInstallTime->caption(), "最初のWindowsインストールから");
@@ -121,6 +122,7 @@ TEST_F(ElapsedDisplayTest, AnUnknownInstallDateShowsQuestionMarksOnlyWhileThePan
 
 // The fake metrics make a 19-pixel line; ASCII is 9 pixels wide, anything else 19.
 TEST_F(ElapsedDisplayTest, LaysOutThePanelAndTheButtonsBelowIt) {
+    createAndDetermine();
     form->BtnExpandClick();  // shows the panel
     showFull();
     EXPECT_EQ(form->LblSystemStartTime->top(), 24);   // 0 + 19 + 5

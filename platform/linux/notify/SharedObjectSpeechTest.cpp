@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/ScratchFolder.h"
-#include "platform/linux/notify/Voice.h"
+#include "platform/linux/notify/SharedObjectSpeech.h"
 
 namespace mk::lnx {
 namespace {
@@ -23,9 +23,9 @@ protected:
 
 TEST_F(VoiceLoading, SpeaksWithOneEngineAndReleasesItOnce) {
     {
-        Voice voice(library("speaks"));
-        EXPECT_EQ(voice.speak("こんにちは"), SpeechResult::Spoken);
-        EXPECT_EQ(voice.speak("さようなら"), SpeechResult::Spoken);
+        auto voice = makeVoice(library("speaks"));
+        EXPECT_EQ(voice->speak("こんにちは"), SpeechResult::Spoken);
+        EXPECT_EQ(voice->speak("さようなら"), SpeechResult::Spoken);
     }
     EXPECT_EQ(calls(), "Create 7\nこんにちは 7\nSpeed 100\nさようなら 7\nSpeed 100\nRelease 7\n");
 }
@@ -45,19 +45,19 @@ TEST_F(VoiceLoading, EachFailureHasItsAnswer) {
         SCOPED_TRACE(c.variant);
         std::remove(log.file("calls").c_str());
         {
-            Voice voice(library(c.variant));
-            EXPECT_EQ(voice.speak("あ"), c.result);
+            auto voice = makeVoice(library(c.variant));
+            EXPECT_EQ(voice->speak("あ"), c.result);
         }
         EXPECT_EQ(calls(), c.calls);
     }
 }
 
 TEST_F(VoiceLoading, AfterReleaseTheNextWordLoadsAgain) {
-    Voice voice(library("speaks"));
-    EXPECT_EQ(voice.speak("あ"), SpeechResult::Spoken);
-    voice.release();
-    voice.release();  // twice is harmless, and calls nothing in the unloaded library
-    EXPECT_EQ(voice.speak("い"), SpeechResult::Spoken);
+    auto voice = makeVoice(library("speaks"));
+    EXPECT_EQ(voice->speak("あ"), SpeechResult::Spoken);
+    voice->release();
+    voice->release();  // twice is harmless, and calls nothing in the unloaded library
+    EXPECT_EQ(voice->speak("い"), SpeechResult::Spoken);
     EXPECT_EQ(calls(), "Create 7\nあ 7\nSpeed 100\nRelease 7\nCreate 7\nい 7\nSpeed 100\n");
 }
 

@@ -1,4 +1,4 @@
-#include "platform/linux/power/PowerService.h"
+#include "platform/linux/power/LogindPower.h"
 
 #include <string>
 
@@ -76,7 +76,7 @@ PowerRequestResult logOff() {
 
 }  // namespace
 
-PowerRequestResult PowerService::request(PowerAction action) {
+PowerRequestResult LogindPower::request(PowerAction action) {
     switch (action) {
         case PowerAction::ShutDown:
             return logindAction("CanPowerOff", "PowerOff");

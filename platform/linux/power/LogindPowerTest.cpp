@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/settings/ScratchFolder.h"
-#include "platform/linux/power/PowerService.h"
+#include "platform/linux/power/LogindPower.h"
 #include "platform/linux/testing/FakeLogind.h"
 
 namespace mk::lnx {
@@ -22,7 +22,7 @@ protected:
 
     mk::testing::ScratchFolder folder;
     testing::FakeLogind logind;
-    PowerService power;
+    LogindPower power;
 
 private:
     std::string path_ = std::getenv("PATH");
