@@ -10,8 +10,7 @@
 
 namespace mk {
 
-MainForm::MainForm(AppPlatform platform)
-    : p_(std::move(platform)), power_(p_.power, p_.dialogs) {
+MainForm::MainForm(AppPlatform platform) : p_(std::move(platform)), power_(p_.power, p_.dialogs) {
     buildStoredForm();
     buildMenu();
     bindHandlers();
@@ -23,7 +22,8 @@ int MainForm::scaled(int designPixels) const {
 
 void MainForm::buildStoredForm() {
     Window.color = colors::BtnFace;
-    Window.font = FontSpec{.family = "Tahoma", .pixelSize = scaled(11), .bold = false, .color = colors::WindowText};
+    Window.font = FontSpec{
+        .family = "Tahoma", .pixelSize = scaled(11), .bold = false, .color = colors::WindowText};
     Window.setClientSize(scaled(467), scaled(309));
 
     auto make = [&](const StoredControl& s, Control* parent) -> Control* {
@@ -224,8 +224,7 @@ void MainForm::FormCreate() {
     } catch (const std::exception& e) {
         p_.dialogs.showError(e.what());
     }
-    BtnStartUp->setCaption(found.registered ? startup::kRemoveCaption
-                                            : startup::kRegisterCaption);
+    BtnStartUp->setCaption(found.registered ? startup::kRemoveCaption : startup::kRegisterCaption);
     startMode_ = found.startUpLaunch ? StartMode::StartUp : StartMode::Normal;
 
     // A start-up launch waits one minute before the buttons become usable; the hint says so.

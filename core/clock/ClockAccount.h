@@ -78,7 +78,9 @@ public:
     // A sleep asked for by the program's own button starts like a suspend; when the system
     // refuses it, the previous sleep start comes back.
     DateTime beginRequestedSleep(DateTime now);
-    void cancelRequestedSleep(DateTime previousSleepStart) { v_.SleepStartTime = previousSleepStart; }
+    void cancelRequestedSleep(DateTime previousSleepStart) {
+        v_.SleepStartTime = previousSleepStart;
+    }
 
 private:
     ClockValues v_;

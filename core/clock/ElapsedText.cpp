@@ -33,8 +33,8 @@ std::string runningTimeText(const ElapsedParts& e) {
 
 std::string workStartText(std::int64_t ws, WorkHistory history) {
     const auto hours = static_cast<std::int32_t>(ws / 3600);
-    return std::string(history == WorkHistory::Kept ? "" : "最大") + std::to_string(hours) + "時間" +
-           std::to_string((ws % 3600) / 60) + "分" + std::to_string(ws % 60) + "秒経過";
+    return std::string(history == WorkHistory::Kept ? "" : "最大") + std::to_string(hours) +
+           "時間" + std::to_string((ws % 3600) / 60) + "分" + std::to_string(ws % 60) + "秒経過";
 }
 
 std::string workingTimeText(std::int64_t work) {

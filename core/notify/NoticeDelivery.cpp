@@ -21,10 +21,9 @@ void ShowNotice(const DueNotice& notice, const DeliveryStyles& styles, IVoice& v
         }
     }
     if (styles.msgBox) {
-        dialogs.messageBox(DialogOwner::MainWindow, notice.text, "Mirokane?",
-                           {.buttons = BoxButtons::Ok,
-                            .icon = BoxIcon::Information,
-                            .layer = BoxLayer::Topmost});
+        dialogs.messageBox(
+            DialogOwner::MainWindow, notice.text, "Mirokane?",
+            {.buttons = BoxButtons::Ok, .icon = BoxIcon::Information, .layer = BoxLayer::Topmost});
         if (notice.kind == NoticeKind::Daily) {
             window.bringBackCentred();
         }

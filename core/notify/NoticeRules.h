@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-
 namespace mk {
 
 enum class NoticeKind { Daily, Hourly };

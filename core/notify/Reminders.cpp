@@ -22,8 +22,8 @@ std::optional<DueNotice> Reminders::takeDaily(const ReminderOptions& options, Da
     return DueNotice{NoticeKind::Daily, days, dailyNoticeText(days)};
 }
 
-std::optional<DueNotice> Reminders::takeHourly(const ReminderOptions& options,
-                                               DateTime workStart, DateTime now) {
+std::optional<DueNotice> Reminders::takeHourly(const ReminderOptions& options, DateTime workStart,
+                                               DateTime now) {
     if (!options.hourly) {
         return std::nullopt;
     }

@@ -39,8 +39,7 @@ class Reminders {
 public:
     // Each flag is set before its notice is handed out: a tick nested in the notice's modal box
     // then finds it given.
-    std::optional<DueNotice> takeDaily(const ReminderOptions& options, DateTime boot,
-                                       DateTime now);
+    std::optional<DueNotice> takeDaily(const ReminderOptions& options, DateTime boot, DateTime now);
     std::optional<DueNotice> takeHourly(const ReminderOptions& options, DateTime workStart,
                                         DateTime now);
 

@@ -46,7 +46,8 @@ public:
 // The five power buttons: ask, then request.
 class PowerControl {
 public:
-    PowerControl(IPowerService& service, IDialogs& dialogs) : service_(service), dialogs_(dialogs) {}
+    PowerControl(IPowerService& service, IDialogs& dialogs)
+        : service_(service), dialogs_(dialogs) {}
 
     PowerOptions& options() { return options_; }
     const PowerOptions& options() const { return options_; }

@@ -10,7 +10,6 @@
 
 #include "core/settings/IniStore.h"
 
-
 namespace mk::testing {
 
 class FakeIniStore : public IIniStore {

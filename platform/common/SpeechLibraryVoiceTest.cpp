@@ -61,10 +61,9 @@ TEST(SpeechLibraryVoice, LoadsOnceMakesOneEngineAndReleasesBeforeUnloading) {
         EXPECT_EQ(voice.speak("あ"), SpeechResult::Spoken);
         EXPECT_EQ(voice.speak("い"), SpeechResult::Spoken);
     }
-    EXPECT_EQ(lib.log, (std::vector<std::string>{"load:/opt/m/f1/lib", "lookup:Create",
-                                                 "lookup:Play", "lookup:Release", "create",
-                                                 "play:7:あ:100", "play:7:い:100", "release:7",
-                                                 "unload"}));
+    EXPECT_EQ(lib.log, (std::vector<std::string>{
+                           "load:/opt/m/f1/lib", "lookup:Create", "lookup:Play", "lookup:Release",
+                           "create", "play:7:あ:100", "play:7:い:100", "release:7", "unload"}));
 }
 
 TEST(SpeechLibraryVoice, FailuresAndTheirRetries) {
@@ -74,13 +73,18 @@ TEST(SpeechLibraryVoice, FailuresAndTheirRetries) {
         SpeechResult first;
         std::vector<std::string> secondCallLog;  // what the next speak does
     } cases[] = {
-        {"missing library is looked for again", Library{.present = false},
-         SpeechResult::NoVoiceData, {"load:/opt/m/f1/lib"}},
+        {"missing library is looked for again",
+         Library{.present = false},
+         SpeechResult::NoVoiceData,
+         {"load:/opt/m/f1/lib"}},
         {"a missing entry point keeps the library and searches again",
-         Library{.exported = {"Create", "Release"}}, SpeechResult::NoVoiceData,
+         Library{.exported = {"Create", "Release"}},
+         SpeechResult::NoVoiceData,
          {"lookup:Create", "lookup:Play"}},
         {"no engine is tried again", Library{.engine = 0}, SpeechResult::NoEngine, {"create"}},
-        {"a refused text keeps the engine", Library{.playResult = 1}, SpeechResult::Failed,
+        {"a refused text keeps the engine",
+         Library{.playResult = 1},
+         SpeechResult::Failed,
          {"play:7:あ:100"}},
     };
     for (Case& c : cases) {

@@ -82,7 +82,10 @@ TEST(RegistryInstallDate, SecondsSince1970UtcShownInLocalTime) {
     } const cases[] = {
         {"0 in Japan", {Status::Found, 0}, 540, {1970, 1, 1, 9, 0, 0, 0}},
         {"0 in New York", {Status::Found, 0}, -300, {1969, 12, 31, 19, 0, 0, 0}},
-        {"1,618,000,000 in Japan", {Status::Found, 1'618'000'000}, 540, {2021, 4, 10, 5, 26, 40, 0}},
+        {"1,618,000,000 in Japan",
+         {Status::Found, 1'618'000'000},
+         540,
+         {2021, 4, 10, 5, 26, 40, 0}},
         {"1,618,000,000 in New York",
          {Status::Found, 1'618'000'000},
          -300,

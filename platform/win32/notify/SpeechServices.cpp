@@ -31,8 +31,7 @@ public:
     bool resolve() override {
         create_ = entryPoint<CreateEntry>(module_.get(), "AquesTalkDa_Create");
         play_ = create_ ? entryPoint<PlayEntry>(module_.get(), "AquesTalkDa_Play") : nullptr;
-        release_ =
-            play_ ? entryPoint<ReleaseEntry>(module_.get(), "AquesTalkDa_Release") : nullptr;
+        release_ = play_ ? entryPoint<ReleaseEntry>(module_.get(), "AquesTalkDa_Release") : nullptr;
         return release_ != nullptr;
     }
     std::uint32_t create() override { return create_(); }
