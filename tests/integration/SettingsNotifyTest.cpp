@@ -79,8 +79,9 @@ TEST_F(Settings, EndWritesTheClockValuesAndARestartInTheSameBootKeepsTheSleepTot
     EXPECT_EQ(readConfig("TotalSleepingSeconds", "Value"), "123");
 }
 
-// The hourly reminder needs a work time of at least one hour; under Wine the boot time is the
-// host's, so the host must have been up that long.
+// The hourly reminder needs a work time of at least one hour. ctest runs this program on a
+// Wine whose machine has been up two hours longer than the host (MK_WINE_EXTRA_UPTIME_S), so
+// this holds however long the host has been up; only a run without that can lack it.
 bool hostUpAnHour() {
     return uptime() > 61min;
 }
@@ -96,7 +97,7 @@ const std::regex kHourlyText("PC作業開始から[1-9][0-9]*時間経ちまし�
 
 TEST_F(Settings, AnHourlyReminderDueAtStartShowsItsBoxOnce) {
     if (!hostUpAnHour()) {
-        GTEST_SKIP() << "the host has been up for less than an hour";
+        GTEST_SKIP() << "the machine has been up for less than an hour (run through ctest)";
     }
     enableHourlyReminder(false);
     App app;
@@ -112,7 +113,7 @@ TEST_F(Settings, AnHourlyReminderDueAtStartShowsItsBoxOnce) {
 
 TEST_F(Settings, VoiceWithoutTheSpeechLibraryCostsOnlyTheVoice) {
     if (!hostUpAnHour()) {
-        GTEST_SKIP() << "the host has been up for less than an hour";
+        GTEST_SKIP() << "the machine has been up for less than an hour (run through ctest)";
     }
     // A copy of the program in a folder without "f1".
     wchar_t temp[MAX_PATH];
@@ -142,7 +143,7 @@ TEST_F(Settings, VoiceWithoutTheSpeechLibraryCostsOnlyTheVoice) {
 
 TEST_F(Settings, VoiceThroughOurLibraryReportsWhenTheSystemCannotSpeak) {
     if (!hostUpAnHour()) {
-        GTEST_SKIP() << "the host has been up for less than an hour";
+        GTEST_SKIP() << "the machine has been up for less than an hour (run through ctest)";
     }
     enableHourlyReminder(true);
     App app;
