@@ -12,7 +12,7 @@ grind_ticks=$(( ticks / 10 > 0 ? ticks / 10 : 1 ))
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tick_bench >/dev/null
-bench="$build/core/clock/tick_bench"
+bench="$build/core/app/tick_bench"
 
 echo "== wall clock"
 "$bench" "$ticks"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/about/BevelLabel.h"
-#include "core/testing/FakeApp.h"
+#include "core/testing/FakeForms.h"
 
 namespace mk {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/about/FakeHttpHead.h"
 #include "core/about/MakerSite.h"
 #include "core/about/VersionForm.h"
-#include "core/testing/FakeApp.h"
+#include "core/testing/FakeForms.h"
 
 namespace mk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/app/MainForm.h"
 #include "core/settings/ValueText.h"
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 
 namespace mk {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app/StoredForm.h"
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 
 namespace mk {
 namespace {

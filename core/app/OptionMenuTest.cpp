@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/app/MainForm.h"
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 
 namespace mk {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/app/MainForm.h"
 #include "core/common/DateText.h"
 #include "core/common/WholeUnits.h"
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 
 namespace mk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/forms/Controls.h"
 #include "core/forms/Menu.h"
-#include "core/testing/FakeApp.h"
+#include "core/testing/FakeForms.h"
 
 namespace mk {
 namespace {

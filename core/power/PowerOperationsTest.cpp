@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/testing/FakeApp.h"
+#include "core/testing/FakeForms.h"
 #include "core/testing/FakeServices.h"
 
 namespace mk {

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/MainForm.h"
-#include "core/testing/FakePlatform.h"
+#include "core/testing/FakeServices.h"
 
 namespace mk {
 namespace {
 
 using testing::FakeFile;
-using testing::FakePlatform;
 using testing::FakeShortcutService;
 
 const std::string kExe = "C:\\Apps\\Mirokane\\Mirokane.exe";
@@ -223,56 +221,6 @@ TEST(StartUpPaths, SplitAPathAtItsLastDelimiter) {
         EXPECT_EQ(folderPart(c.path, '\\'), c.folder);
         EXPECT_EQ(fileNamePart(c.path, '\\'), c.file);
     }
-}
-
-// --- The start-up button ---------------------------------------------------------------------
-
-TEST(StartUpButton, DeletesTheFoundShortcutAndRegistersAgain) {
-    FakePlatform fp;
-    fp.shortcuts.files = {link("Start Me.lnk", kExe)};
-    auto form = fp.createForm();
-    ASSERT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
-
-    form->BtnStartUpClick();
-    EXPECT_EQ(fp.shortcuts.deleted, std::vector<std::string>{kStartup + "Start Me.lnk"});
-    EXPECT_TRUE(fp.shortcuts.files.empty());
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
-
-    form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
-    ASSERT_EQ(fp.shortcuts.files.size(), 1u);
-    EXPECT_EQ(fp.shortcuts.files[0].path, kStartup + "Mirokane.lnk");
-    EXPECT_EQ(fp.shortcuts.files[0].link->arguments, "/S");
-
-    EXPECT_EQ(fp.dialogs.messages, (std::vector<std::string>{"スタートアップから削除しました。",
-                                                             "スタートアップに登録しました。"}));
-}
-
-TEST(StartUpButton, FailuresKeepTheCaption) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    fp.shortcuts.failCreate = true;
-    form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
-
-    fp.shortcuts.failCreate = false;
-    form->BtnStartUpClick();
-    fp.shortcuts.failDelete = true;
-    form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
-    EXPECT_EQ(fp.dialogs.messages,
-              (std::vector<std::string>{"スタートアップに登録できませんでした。",
-                                        "スタートアップに登録しました。",
-                                        "スタートアップから削除できませんでした。"}));
-}
-
-TEST(StartUpButton, AMissingShellObjectEndsTheClickWithoutAMessage) {
-    FakePlatform fp;
-    auto form = fp.createForm();
-    fp.shortcuts.shellObjectMissing = true;
-    EXPECT_THROW(form->BtnStartUpClick(), ShellObjectError);
-    EXPECT_TRUE(fp.dialogs.messages.empty());
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "core/app/MainForm.h"
-#include "core/testing/FakeApp.h"
+#include "core/app/testing/FakeDesktop.h"
+#include "core/testing/FakeForms.h"
 #include "core/testing/FakeClockSources.h"
 #include "core/testing/FakeIniStore.h"
 #include "core/testing/FakeServices.h"

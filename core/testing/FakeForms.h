@@ -1,12 +1,11 @@
 #pragma once
-// Fakes of the application-shell services: they record what the core asked for.
+// Fakes of the UI services: they record what the core asked for.
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/app/DesktopServices.h"
 #include "core/forms/Dialogs.h"
 #include "core/forms/FormHost.h"
 #include "core/forms/Shell.h"
@@ -104,12 +103,6 @@ public:
     std::function<void()> whileModal;  // runs while a box is open (the nested message loop)
 };
 
-class FakeTaskbar : public ITaskbar {
-public:
-    void deleteTab() override { ++deleteTabCalls; }
-    int deleteTabCalls = 0;
-};
-
 class FakeShell : public IShell {
 public:
     void open(DialogOwner owner, const std::string& fileOrUrl) override {
@@ -118,26 +111,6 @@ public:
     }
     std::vector<std::string> opened;
     std::vector<DialogOwner> owners;
-};
-
-class FakeFolders : public IFolders {
-public:
-    std::string executablePath() override { return exe; }
-    std::vector<std::string> commandLineArguments() override { return args; }
-    std::string documentsFolder() override { return documents; }
-    void createFolders(const std::string& path) override { created.push_back(path); }
-    char pathDelimiter() override { return '\\'; }
-
-    std::string exe = "C:\\Apps\\Mirokane\\Mirokane.exe";
-    std::vector<std::string> args;
-    std::string documents = "C:\\Users\\user\\Documents";
-    std::vector<std::string> created;
-};
-
-class FakeVersionDialog : public IVersionDialog {
-public:
-    void showModal() override { ++shown; }
-    int shown = 0;
 };
 
 }  // namespace mk::testing
