@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests, the same unit tests as Windows
-# programs under Wine (x86_64 and i686) and the integration tests that drive Mirokane.exe.
+# Builds everything and runs every test: the native unit tests (also under AddressSanitizer and
+# UndefinedBehaviorSanitizer), the same unit tests as Windows programs under Wine (x86_64 and
+# i686), the integration tests that drive Mirokane.exe, the update check against hostile web
+# servers, and a bounded, repeatable run of each fuzz target.
 # Ends with "N passed, N failed" and exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -54,10 +56,12 @@ run_ctest() {
 
 build_ok=1
 build linux || build_ok=0
+build linux-asan || build_ok=0
 build win64 || build_ok=0
 build win32 || build_ok=0
 
 run_ctest linux
+run_ctest linux-asan
 
 # One Wine prefix and one X server for all Windows tests of this run.
 export MK_WINE_ROOT="$root/build/wine"
@@ -68,16 +72,19 @@ run_ctest win32
 wineserver -k 2>/dev/null
 [ -f "$MK_WINE_ROOT/xvfb.pid" ] && kill "$(cat "$MK_WINE_ROOT/xvfb.pid")" 2>/dev/null
 
-if [ -x scripts/fuzz-settings.sh ]; then
-    echo "== fuzz settings"
-    if bash scripts/fuzz-settings.sh >"$log/fuzz.log" 2>&1; then
+# Each fuzz target from a fresh corpus with a fixed seed and number of runs: the same inputs
+# every time. scripts/fuzz-long.sh explores further.
+for target in settings reading; do
+    echo "== fuzz $target"
+    rm -rf "build/fuzz-$target/corpus"
+    if bash "scripts/fuzz-$target.sh" >"$log/fuzz-$target.log" 2>&1; then
         passed=$((passed + 1))
-        tail -n 2 "$log/fuzz.log"
+        grep -E '^Done [0-9]+ runs' "$log/fuzz-$target.log" | tail -n 1
     else
         failed=$((failed + 1))
-        tail -n 30 "$log/fuzz.log"
+        tail -n 30 "$log/fuzz-$target.log"
     fi
-fi
+done
 
 [ $build_ok = 1 ] || failed=$((failed + 1))
 echo

@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 
-#include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
@@ -22,12 +25,114 @@ struct InternetCloser {
 };
 using UniqueInternet = std::unique_ptr<std::remove_pointer_t<HINTERNET>, InternetCloser>;
 
-HeadAnswer failure(const char* step) {
-    const DWORD code = GetLastError();
+HeadAnswer failure(const char* step, DWORD code = GetLastError()) {
     std::string text = std::string(step) + " failed: ";
     text += code == ERROR_WINHTTP_TIMEOUT ? "time-out" : "WinHTTP error " + std::to_string(code);
     return {false, 0, std::nullopt, text};
 }
+
+bool isUtf8(const std::string& bytes) {
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                               static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
+// A header value as UTF-8. WinHTTP hands header bytes over as UTF-16: Windows one character
+// per byte, Wine decoded in the ANSI code page. Both are undone to get the bytes back; bytes
+// that form UTF-8 (what servers send in a non-ASCII Location) are taken as UTF-8, others as
+// WinHTTP decoded them.
+std::string headerText(const std::wstring& value) {
+    std::string bytes;
+    bool oneBytePerCharacter = true;
+    for (const wchar_t c : value) {
+        oneBytePerCharacter = oneBytePerCharacter && c <= 0xFF;
+        bytes += static_cast<char>(c);
+    }
+    if (!oneBytePerCharacter) {
+        BOOL lossy = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(value.size()),
+                                          nullptr, 0, nullptr, &lossy);
+        bytes.assign(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(value.size()), bytes.data(),
+                            n, nullptr, &lossy);
+        if (lossy) {
+            return narrow(value);
+        }
+    }
+    return isUtf8(bytes) ? bytes : narrow(value);
+}
+
+std::optional<std::wstring> queryText(HINTERNET request, DWORD what) {
+    DWORD bytes = 0;
+    WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &bytes, WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0) {
+        return std::nullopt;
+    }
+    std::wstring value(bytes / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryHeaders(request, what, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &bytes,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return std::nullopt;
+    }
+    value.resize(bytes / sizeof(wchar_t));
+    return value;
+}
+
+// Wine takes a connection closed part-way through the headers for their end; the blank line
+// that ends complete headers is then missing. (Wine measures the raw headers in bytes, so when
+// they hold non-ASCII text their end is cut anyway and cannot tell.)
+bool headersCutOff(HINTERNET request) {
+    const auto raw = queryText(request, WINHTTP_QUERY_RAW_HEADERS_CRLF);
+    if (!raw) {
+        return true;
+    }
+    const std::wstring text = raw->substr(0, raw->find(L'\0'));
+    for (const wchar_t c : text) {
+        if (c > 0x7F) {
+            return false;
+        }
+    }
+    return text.size() < 4 || text.compare(text.size() - 4, 4, L"\r\n\r\n") != 0;
+}
+
+// Sends the request and reads the answer's headers; blocks for as long as WinHTTP does.
+HeadAnswer perform(HINTERNET request) {
+    if (!WinHttpSendRequest(request, kAcceptHeader, static_cast<DWORD>(-1L),
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+        return failure("send");
+    }
+    if (!WinHttpReceiveResponse(request, nullptr)) {
+        return failure("receive");
+    }
+    if (headersCutOff(request)) {
+        return {false, 0, std::nullopt, "the answer's headers were cut off"};
+    }
+    DWORD status = 0;
+    DWORD size = sizeof(status);
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return failure("status");
+    }
+    const auto location = queryText(request, WINHTTP_QUERY_LOCATION);
+    return {true,
+            static_cast<int>(status),
+            location ? std::optional<std::string>(headerText(*location)) : std::nullopt,
+            {}};
+}
+
+// One request on its own thread, so that the caller can give up on it at the deadline while
+// WinHTTP goes on blocking (Wine does not cancel a synchronous call when the handle closes).
+// The request handle is closed exactly once: by the caller at the deadline, which cancels the
+// call on Windows, or by the worker when it is done.
+struct Flight {
+    UniqueInternet connection;
+    HINTERNET request = nullptr;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    HeadAnswer answer;
+};
 
 class WinHttpHead : public IHttpHead {
 public:
@@ -57,42 +162,49 @@ public:
         if (s == nullptr) {
             return failure("session");
         }
-        const UniqueInternet connection(WinHttpConnect(s, host.c_str(), parts.nPort, 0));
-        if (!connection) {
+        auto flight = std::make_shared<Flight>();
+        flight->connection.reset(WinHttpConnect(s, host.c_str(), parts.nPort, 0));
+        if (!flight->connection) {
             return failure("connect");
         }
         const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-        const UniqueInternet request(WinHttpOpenRequest(connection.get(), L"HEAD", path.c_str(),
-                                                        nullptr, WINHTTP_NO_REFERER,
-                                                        WINHTTP_DEFAULT_ACCEPT_TYPES, secure));
-        if (!request) {
+        flight->request =
+            WinHttpOpenRequest(flight->connection.get(), L"HEAD", path.c_str(), nullptr,
+                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure);
+        if (flight->request == nullptr) {
             return failure("request");
         }
         // Redirect answers come back to the caller, which decides about each one.
         DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
+        WinHttpSetOption(flight->request, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
                          sizeof(noRedirects));
-        WinHttpSetTimeouts(request.get(), timeoutMs_, timeoutMs_, timeoutMs_, timeoutMs_);
+        WinHttpSetTimeouts(flight->request, timeoutMs_, timeoutMs_, timeoutMs_, timeoutMs_);
         // The headers' wait is bounded only by this option under Wine.
         DWORD headersTimeout = static_cast<DWORD>(timeoutMs_);
-        WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersTimeout,
+        WinHttpSetOption(flight->request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersTimeout,
                          sizeof(headersTimeout));
 
-        if (!WinHttpSendRequest(request.get(), kAcceptHeader, static_cast<DWORD>(-1L),
-                                WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
-            return failure("send");
+        std::thread([flight] {
+            HeadAnswer answer = perform(flight->request);
+            const std::lock_guard<std::mutex> lock(flight->mutex);
+            if (!flight->abandoned) {
+                WinHttpCloseHandle(flight->request);
+                flight->answer = std::move(answer);
+            }
+            flight->done = true;
+            flight->finished.notify_all();
+        }).detach();
+
+        // Each wait above is bounded, but not their sum: a server that answers one byte at a
+        // time, or with endless headers, would hold the dialog far longer without this.
+        std::unique_lock<std::mutex> lock(flight->mutex);
+        if (!flight->finished.wait_for(lock, std::chrono::milliseconds(timeoutMs_),
+                                       [&] { return flight->done; })) {
+            flight->abandoned = true;
+            WinHttpCloseHandle(flight->request);
+            return {false, 0, std::nullopt, "no complete answer within the time limit"};
         }
-        if (!WinHttpReceiveResponse(request.get(), nullptr)) {
-            return failure("receive");
-        }
-        DWORD status = 0;
-        DWORD size = sizeof(status);
-        if (!WinHttpQueryHeaders(
-                request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-            return failure("status");
-        }
-        return {true, static_cast<int>(status), location(request.get()), {}};
+        return flight->answer;
     }
 
     void disconnect() override { session_.reset(); }
@@ -108,22 +220,6 @@ private:
             }
         }
         return session_.get();
-    }
-
-    static std::optional<std::string> location(HINTERNET request) {
-        DWORD bytes = 0;
-        WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
-                            WINHTTP_NO_OUTPUT_BUFFER, &bytes, WINHTTP_NO_HEADER_INDEX);
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0) {
-            return std::nullopt;
-        }
-        std::wstring value(bytes / sizeof(wchar_t), L'\0');
-        if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX,
-                                 value.data(), &bytes, WINHTTP_NO_HEADER_INDEX)) {
-            return std::nullopt;
-        }
-        value.resize(bytes / sizeof(wchar_t));
-        return narrow(value);
     }
 
     int timeoutMs_;
