@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "core/about/VersionForm.h"
-#include "core/testing/FakeApp.h"
+#include "core/testing/FakeForms.h"
 
 namespace mk::hostile {
 

@@ -18,9 +18,17 @@ struct SlistFree {
     void operator()(curl_slist* s) const { curl_slist_free_all(s); }
 };
 
-// Collects the Location header of the last answer (a 1xx answer may come before it).
+// The last answer's headers as they arrive (a 1xx answer may come before it).
+struct HeaderState {
+    std::optional<std::string> location;
+    // The blank line that ends the headers came: a connection closed before it gave no
+    // answer, though curl reports the transfer as done.
+    bool complete = false;
+};
+
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& location = *static_cast<std::optional<std::string>*>(user);
+    auto& state = *static_cast<HeaderState*>(user);
+    auto& location = state.location;
     const std::size_t length = size * count;
     std::string line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -28,6 +36,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     }
     if (line.rfind("HTTP/", 0) == 0) {
         location.reset();
+        state.complete = false;
+        return length;
+    }
+    if (line.empty()) {
+        state.complete = true;
         return length;
     }
     const std::size_t colon = line.find(':');
@@ -59,7 +72,7 @@ HeadAnswer CurlHead::head(const std::string& url) {
     }
     CURL* c = easy_.get();
     curl_easy_reset(c);
-    std::optional<std::string> location;
+    HeaderState answer;
     const std::unique_ptr<curl_slist, SlistFree> headers(curl_slist_append(nullptr, kAcceptHeader));
     const long waitMs = std::min<long>(kWaitLimitMs, timeoutMs_);
 
@@ -80,7 +93,7 @@ HeadAnswer CurlHead::head(const std::string& url) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, waitMs / 1000));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &location);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &answer);
 
     const CURLcode result = curl_easy_perform(c);
     if (result != CURLE_OK) {
@@ -90,9 +103,12 @@ HeadAnswer CurlHead::head(const std::string& url) {
         }
         return {false, 0, std::nullopt, text};
     }
+    if (!answer.complete) {
+        return {false, 0, std::nullopt, "the answer's headers were cut off"};
+    }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    return {true, static_cast<int>(status), location, {}};
+    return {true, static_cast<int>(status), answer.location, {}};
 }
 
 void CurlHead::disconnect() {
