@@ -40,11 +40,11 @@ struct Scene {
         fp.ini().set("NoShowDialogOnPower", "Value", "1");
         fp.ini().set("NoShowInfoWindowOnResume", "Value", noShowInfoWindowOnResume ? "1" : "0");
         form = fp.createForm();
-        earlierSleep = fp.clock.now();
         form->WMPowerBroadcast(PowerEvent::Suspend);
         fp.clock.advanceMs(600'000);
         form->WMPowerBroadcast(PowerEvent::Resume);
         fp.clock.advanceMs(60'000);
+        earlierSleep = form->clock().SleepStartTime;  // what a refused sleep must leave
     }
     void press(ButtonField button) { ((*form).*button)->click(); }
 };

@@ -254,7 +254,6 @@ TEST_F(TickTest, ASuspendStopsTheTicksAndAResumeCountsTheHoursAgain) {
     EXPECT_EQ(newBoxes(), Texts{"PC作業開始から1時間経ちました。"});
 
     advance(10 * kMinute);
-    const DateTime suspended = fp.clock.current;
     form->WMPowerBroadcast(PowerEvent::Suspend);
     EXPECT_FALSE(form->Timer1.enabled());
     const int passes = fp.host.processMessagesCalls;
@@ -264,7 +263,7 @@ TEST_F(TickTest, ASuspendStopsTheTicksAndAResumeCountsTheHoursAgain) {
     advance(20 * kMinute);
     form->WMPowerBroadcast(PowerEvent::Resume);
     EXPECT_TRUE(form->Timer1.enabled());
-    EXPECT_EQ(form->clock().SleepStartTime, suspended);
+    EXPECT_EQ(form->clock().SleepStartTime, 0.0);  // counted once, then forgotten
     EXPECT_EQ(form->clock().SleepEndTime, fp.clock.current);
     EXPECT_EQ(form->clock().TotalSleepingSeconds, 20 * 60);
     EXPECT_EQ(form->reminders().hourlyGiven().size(), 0u);

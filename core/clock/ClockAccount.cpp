@@ -32,11 +32,8 @@ std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMod
     if (mode == StartMode::StartUp) {
         // A start-up launch comes right after the log-on: the program's start stands for both,
         // unless the PC slept and resumed during the wait; then work started at that resume.
-        const bool resumedSinceStart =
-            v_.SleepStartTime >= v_.AppStartTime && v_.SleepEndTime > v_.AppStartTime;
-        if (!resumedSinceStart) {
-            v_.SleepEndTime = v_.AppStartTime;
-        }
+        const bool resumedSinceStart = resumedAt_ > 0 && resumedAt_ >= v_.AppStartTime;
+        v_.SleepEndTime = resumedSinceStart ? resumedAt_ : v_.AppStartTime;
         v_.LastLogOnTime = v_.AppStartTime;
     } else if (s.workHistory == WorkHistory::Kept) {
         // Resumes before the boot belong to another session of the PC.
@@ -84,7 +81,7 @@ bool ClockAccount::followWallClock(DateTime now, std::uint64_t uptimeMs) {
         return false;
     }
     for (DateTime* t : {&v_.SystemStartTime, &v_.SleepStartTime, &v_.SleepEndTime,
-                        &v_.LastLogOnTime, &v_.AppStartTime}) {
+                        &v_.LastLogOnTime, &v_.AppStartTime, &resumedAt_}) {
         if (*t > 0) {
             *t = addMilliseconds(*t, shift);
         }
@@ -111,6 +108,7 @@ void ClockAccount::suspend(DateTime now) {
 
 void ClockAccount::resume(DateTime now) {
     v_.SleepEndTime = now;
+    resumedAt_ = now;
     // A clock set back during the sleep gives no span to add.
     if (v_.SleepStartTime > 0 && v_.SleepEndTime > v_.SleepStartTime) {
         v_.TotalSleepingSeconds += secondsBetween(v_.SleepEndTime, v_.SleepStartTime);
@@ -119,6 +117,9 @@ void ClockAccount::resume(DateTime now) {
     if (v_.TotalSleepingSeconds < 0) {
         v_.TotalSleepingSeconds = 0;
     }
+    // This sleep is counted; a second resume, or one after a suspend the program did not see,
+    // must not count it again.
+    v_.SleepStartTime = 0;
 }
 
 DateTime ClockAccount::beginRequestedSleep(DateTime now) {

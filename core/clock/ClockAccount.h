@@ -84,6 +84,7 @@ public:
 
 private:
     ClockValues v_;
+    DateTime resumedAt_ = 0;  // the last resume this run saw
 };
 
 }  // namespace mk

@@ -299,17 +299,21 @@ TEST(SleepAccounting, AddsTheWholeSecondsSleptWhileTheProgramRan) {
         }
         a.account.resume(c.resume);
         EXPECT_EQ(a.v().TotalSleepingSeconds, c.total);
-        EXPECT_EQ(a.v().SleepStartTime, c.suspend);
+        EXPECT_EQ(a.v().SleepStartTime, 0.0);  // counted once, then forgotten
         EXPECT_EQ(a.v().SleepEndTime, c.resume);
     }
 }
 
-TEST(SleepAccounting, TwoResumesAfterOneSuspendBothCountFromIt) {
+// A second resume, or one after a suspend the program did not see, adds nothing.
+TEST(SleepAccounting, ASleepIsCountedOnceWhateverResumesFollow) {
     Account a;
     a.account.suspend(at(10, 0, 0));
     a.account.resume(at(10, 10, 0));
     a.account.resume(at(10, 20, 0));
-    EXPECT_EQ(a.v().TotalSleepingSeconds, 600 + 1200);
+    EXPECT_EQ(a.v().TotalSleepingSeconds, 600);
+    a.account.resume(at(11, 0, 0));
+    EXPECT_EQ(a.v().TotalSleepingSeconds, 600);
+    EXPECT_EQ(a.v().SleepEndTime, at(11, 0, 0));
 }
 
 TEST(SleepAccounting, ARequestedSleepStartsLikeASuspendAndARefusalRestoresThePreviousStart) {
@@ -318,10 +322,10 @@ TEST(SleepAccounting, ARequestedSleepStartsLikeASuspendAndARefusalRestoresThePre
     a.account.resume(at(10, 10, 0));
 
     const DateTime before = a.account.beginRequestedSleep(at(11, 0, 0));
-    EXPECT_EQ(before, at(10, 0, 0));
+    EXPECT_EQ(before, 0.0);
     EXPECT_EQ(a.v().SleepStartTime, at(11, 0, 0));
     a.account.cancelRequestedSleep(before);
-    EXPECT_EQ(a.v().SleepStartTime, at(10, 0, 0));
+    EXPECT_EQ(a.v().SleepStartTime, 0.0);
     EXPECT_EQ(a.v().TotalSleepingSeconds, 600);
 
     a.account.beginRequestedSleep(at(12, 0, 0));

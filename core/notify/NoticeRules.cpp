@@ -7,7 +7,7 @@ std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interv
     if (interval < 1 || count < interval || count % interval != 0) {
         return std::nullopt;
     }
-    const auto slot = static_cast<std::size_t>(count / interval);
+    const auto slot = static_cast<std::size_t>(count);
     if (flagsLength >= slot) {
         return std::nullopt;
     }

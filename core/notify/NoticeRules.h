@@ -10,9 +10,11 @@ namespace mk {
 
 enum class NoticeKind { Daily, Hourly };
 
-// The slot k (counted from 1) of a notice due at `count` whole units with one notice every
-// `interval` units, given the length of the flag array that remembers the notices given. A
-// count whose slot lies within the array is never notified: it was given or skipped for good.
+// The place k (counted from 1) in the flag array that remembers the notices given, of a notice
+// due at `count` whole units with one notice every `interval` units. The place is the count
+// itself, whatever the interval, so that changing the interval neither repeats a notice nor
+// skips one. A count whose place lies within the array is never notified: it was given or
+// passed for good.
 std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interval,
                                          std::size_t flagsLength);
 
