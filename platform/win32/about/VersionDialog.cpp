@@ -11,7 +11,7 @@
 #include "platform/win32/Services.h"
 #include "platform/win32/about/LogoBitmap.h"
 #include "platform/win32/about/WinHttpHead.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 

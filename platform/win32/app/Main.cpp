@@ -7,7 +7,7 @@
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
 #include "platform/win32/Services.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
 #include "platform/win32/common/Unicode.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/app/MainForm.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 
 namespace mk::win {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
