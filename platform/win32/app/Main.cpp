@@ -9,6 +9,7 @@
 #include "platform/win32/Services.h"
 #include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
+#include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace {
@@ -30,9 +31,8 @@ GuardWait waitForGuard(HANDLE mutex) {
 }
 
 int screenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
     return dpi > 0 ? dpi : 96;
 }
 
