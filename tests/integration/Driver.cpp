@@ -158,8 +158,9 @@ HWND App::waitMessageBox(const std::wstring& title, std::chrono::milliseconds li
     HWND box = nullptr;
     waitFor(
         [&] {
+            // A box is made hidden and filled in before it is shown.
             box = findWindow(L"#32770", title);
-            return box != nullptr;
+            return box != nullptr && IsWindowVisible(box);
         },
         limit);
     return box;
