@@ -204,6 +204,45 @@ void sendMenuCommand(HWND main, int command) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
+namespace {
+
+GUITHREADINFO threadInfo(HWND top) {
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+    return info;
+}
+
+INPUT keyInput(WORD virtualKey, DWORD flags) {
+    return INPUT{.type = INPUT_KEYBOARD,
+                 .ki = {.wVk = virtualKey,
+                        .wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)),
+                        .dwFlags = flags}};
+}
+
+}  // namespace
+
+bool activate(HWND top) {
+    SetForegroundWindow(top);
+    return waitFor([&] { return threadInfo(top).hwndActive == top; }, 5s);
+}
+
+HWND focusedWindow(HWND top) {
+    return threadInfo(top).hwndFocus;
+}
+
+void pressKey(WORD virtualKey, Shift shift) {
+    std::vector<INPUT> keys;
+    if (shift == Shift::Down) {
+        keys.push_back(keyInput(VK_SHIFT, 0));
+    }
+    keys.push_back(keyInput(virtualKey, 0));
+    keys.push_back(keyInput(virtualKey, KEYEVENTF_KEYUP));
+    if (shift == Shift::Down) {
+        keys.push_back(keyInput(VK_SHIFT, KEYEVENTF_KEYUP));
+    }
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
 void sendPowerBroadcast(HWND main, unsigned code) {
     SendMessageW(main, WM_POWERBROADCAST, code, 0);
 }

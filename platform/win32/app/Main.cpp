@@ -10,6 +10,7 @@
 #include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
 #include "platform/win32/common/Handles.h"
+#include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace {
@@ -111,7 +112,7 @@ int run(HINSTANCE instance) {
     window.showCentred();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (versionDialog.dialog && IsDialogMessageW(versionDialog.dialog->hwnd(), &msg)) {
+        if (handleDialogKey(msg)) {
             continue;
         }
         TranslateMessage(&msg);
