@@ -184,7 +184,7 @@ RECT clientRectIn(HWND child, HWND parent) {
 SIZE clientSize(HWND w) {
     RECT r{};
     GetClientRect(w, &r);
-    return {r.right - r.left, r.bottom - r.top};
+    return SIZE{.cx = r.right - r.left, .cy = r.bottom - r.top};
 }
 
 std::string messageBoxText(HWND box) {
@@ -253,7 +253,8 @@ std::chrono::milliseconds uptime() {
 
 std::string localDisplayTime(long long unixSeconds) {
     const ULONGLONG ticks = (static_cast<ULONGLONG>(unixSeconds) + 11644473600ULL) * 10000000ULL;
-    const FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const FILETIME ft{.dwLowDateTime = static_cast<DWORD>(ticks),
+                      .dwHighDateTime = static_cast<DWORD>(ticks >> 32)};
     SYSTEMTIME utc{}, local{};
     FileTimeToSystemTime(&ft, &utc);
     SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
