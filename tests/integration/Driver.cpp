@@ -158,8 +158,9 @@ HWND App::waitMessageBox(const std::wstring& title, std::chrono::milliseconds li
     HWND box = nullptr;
     waitFor(
         [&] {
+            // A box is made hidden and filled in before it is shown.
             box = findWindow(L"#32770", title);
-            return box != nullptr;
+            return box != nullptr && IsWindowVisible(box);
         },
         limit);
     return box;
@@ -183,7 +184,7 @@ RECT clientRectIn(HWND child, HWND parent) {
 SIZE clientSize(HWND w) {
     RECT r{};
     GetClientRect(w, &r);
-    return {r.right - r.left, r.bottom - r.top};
+    return SIZE{.cx = r.right - r.left, .cy = r.bottom - r.top};
 }
 
 std::string messageBoxText(HWND box) {
@@ -203,6 +204,45 @@ void sendMenuCommand(HWND main, int command) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
+namespace {
+
+GUITHREADINFO threadInfo(HWND top) {
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+    return info;
+}
+
+INPUT keyInput(WORD virtualKey, DWORD flags) {
+    return INPUT{.type = INPUT_KEYBOARD,
+                 .ki = {.wVk = virtualKey,
+                        .wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)),
+                        .dwFlags = flags}};
+}
+
+}  // namespace
+
+bool activate(HWND top) {
+    SetForegroundWindow(top);
+    return waitFor([&] { return threadInfo(top).hwndActive == top; }, 5s);
+}
+
+HWND focusedWindow(HWND top) {
+    return threadInfo(top).hwndFocus;
+}
+
+void pressKey(WORD virtualKey, Shift shift) {
+    std::vector<INPUT> keys;
+    if (shift == Shift::Down) {
+        keys.push_back(keyInput(VK_SHIFT, 0));
+    }
+    keys.push_back(keyInput(virtualKey, 0));
+    keys.push_back(keyInput(virtualKey, KEYEVENTF_KEYUP));
+    if (shift == Shift::Down) {
+        keys.push_back(keyInput(VK_SHIFT, KEYEVENTF_KEYUP));
+    }
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
 void sendPowerBroadcast(HWND main, unsigned code) {
     SendMessageW(main, WM_POWERBROADCAST, code, 0);
 }
@@ -213,7 +253,8 @@ std::chrono::milliseconds uptime() {
 
 std::string localDisplayTime(long long unixSeconds) {
     const ULONGLONG ticks = (static_cast<ULONGLONG>(unixSeconds) + 11644473600ULL) * 10000000ULL;
-    const FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const FILETIME ft{.dwLowDateTime = static_cast<DWORD>(ticks),
+                      .dwHighDateTime = static_cast<DWORD>(ticks >> 32)};
     SYSTEMTIME utc{}, local{};
     FileTimeToSystemTime(&ft, &utc);
     SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);

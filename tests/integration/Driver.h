@@ -79,6 +79,16 @@ void pressButton(HWND box, int id);
 // Clicks a button in another process without waiting for what the click starts.
 void click(HWND button);
 void sendMenuCommand(HWND main, int command);
+
+// Brings a top-level window to the front, as a click on it would; false when it did not become
+// the active window of its thread.
+bool activate(HWND top);
+// The window that has the keyboard focus in the thread of this top-level window.
+HWND focusedWindow(HWND top);
+// Presses and releases a key on the keyboard (with Shift held down when asked); the key goes to
+// the window that has the focus, the way a user's key press does.
+enum class Shift { Up, Down };
+void pressKey(WORD virtualKey, Shift shift = Shift::Up);
 void sendPowerBroadcast(HWND main, unsigned code);
 
 // The host's uptime, which Wine reports as the system's.

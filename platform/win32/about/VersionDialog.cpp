@@ -4,14 +4,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <map>
-
 #include "core/about/MakerSite.h"
 #include "core/about/VersionForm.h"
 #include "platform/win32/Services.h"
 #include "platform/win32/about/LogoBitmap.h"
 #include "platform/win32/about/WinHttpHead.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
+#include "platform/win32/common/ControlHost.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
@@ -23,19 +22,11 @@ constexpr wchar_t kDialogClass[] = L"MirokaneVersionDialog";
 constexpr int kFirstControlId = 101;
 constexpr UINT_PTR kHoverSubclassId = 1;
 
-// The program's dark look (as the main window's): a blue-grey face, and the look's light text
-// where a control asks for the system's window-text colour.
-constexpr COLORREF kBackground = RGB(0x26, 0x2D, 0x3A);
+// The look's light text where a control asks for the system's window-text colour.
 constexpr COLORREF kLookText = RGB(0xE6, 0xEA, 0xF0);
 
 COLORREF lookColor(Color c) {
-    if (c == colors::BtnFace) {
-        return kBackground;
-    }
-    if (c == colors::WindowText) {
-        return kLookText;
-    }
-    return toColorRef(c);
+    return c == colors::WindowText ? kLookText : faceColor(c);
 }
 
 class VersionDialog : public VersionDialogWindow, public IFormHost {
@@ -46,7 +37,7 @@ public:
           metrics_(fonts_),
           shell_([this](DialogOwner) { return hwnd_; }),
           http_(makeWinHttpHead()),
-          background_(CreateSolidBrush(kBackground)) {
+          controls_(instance_, fonts_, kFirstControlId) {
         const std::string site =
             makerSiteUrl(deps.settings.readString(MakerSiteSection, MakerSiteKey));
         form_ = std::make_unique<VersionForm>(
@@ -90,7 +81,7 @@ public:
             if (got < 0) {
                 break;
             }
-            if (IsDialogMessageW(hwnd_, &msg)) {
+            if (handleDialogKey(msg)) {
                 continue;
             }
             TranslateMessage(&msg);
@@ -114,14 +105,8 @@ public:
             SetForegroundWindow(owner_);
         }
     }
-    TextSize outerSize() override {
-        RECT r{};
-        GetWindowRect(hwnd_, &r);
-        return {r.right - r.left, r.bottom - r.top};
-    }
-    TextSize screenSize() override {
-        return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    }
+    TextSize outerSize() override { return controls_.outerSize(); }
+    TextSize screenSize() override { return ControlHost::screenSize(); }
 
 private:
     static void registerClass(HINSTANCE instance) {
@@ -142,7 +127,7 @@ private:
         const Form& window = form_->Window;
         constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
         constexpr DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-        RECT r{0, 0, window.clientWidth(), window.clientHeight()};
+        RECT r{.right = window.clientWidth(), .bottom = window.clientHeight()};
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
         const int w = r.right - r.left;
         const int h = r.bottom - r.top;
@@ -159,77 +144,17 @@ private:
             DeleteMenu(menu, command, MF_BYCOMMAND);
         }
 
-        int id = kFirstControlId;
-        for (Control* c : form_->Window.controls()) {
-            createChild(*c, id++);
-            c->setObserver([this](Control& changed, Prop p) { apply(changed, p); });
-        }
+        controls_.create(hwnd_, form_->Window.controls());
+        SetWindowSubclass(controls_.view(*form_->LblURL), hoverProc, kHoverSubclassId,
+                          reinterpret_cast<DWORD_PTR>(this));
         const Rect& image = form_->Image1->bounds();
         logo_ = loadLogo(image.width, image.height);
     }
 
-    void createChild(Control& c, int id) {
-        const wchar_t* cls = L"STATIC";
-        DWORD style = WS_CHILD | (c.visible() ? WS_VISIBLE : 0) | (c.enabled() ? 0 : WS_DISABLED);
-        switch (c.kind()) {
-            case ControlKind::Button:
-                cls = L"BUTTON";
-                style |= BS_PUSHBUTTON | WS_TABSTOP |
-                         (static_cast<Button&>(c).wordWrap ? BS_MULTILINE : 0);
-                break;
-            case ControlKind::BevelLabel:
-            case ControlKind::Image:
-                style |= SS_OWNERDRAW;
-                break;
-            default:
-                style |= SS_LEFTNOWORDWRAP | SS_NOTIFY;
-                break;
-        }
-        const Rect& b = c.bounds();
-        HWND view = CreateWindowExW(
-            0, cls, widen(c.caption()).c_str(), style, b.left, b.top, b.width, b.height, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-        SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), FALSE);
-        controls_[view] = &c;
-        views_[&c] = view;
-        if (&c == form_->LblURL.get()) {
-            SetWindowSubclass(view, hoverProc, kHoverSubclassId, reinterpret_cast<DWORD_PTR>(this));
-        }
-    }
-
-    void apply(Control& c, Prop p) {
-        auto it = views_.find(&c);
-        if (it == views_.end()) {
-            return;
-        }
-        HWND view = it->second;
-        switch (p) {
-            case Prop::Caption:
-                SetWindowTextW(view, widen(c.caption()).c_str());
-                break;
-            case Prop::Bounds:
-                MoveWindow(view, c.left(), c.top(), c.width(), c.height(), TRUE);
-                break;
-            case Prop::Visible:
-                ShowWindow(view, c.visible() ? SW_SHOW : SW_HIDE);
-                break;
-            case Prop::Enabled:
-                EnableWindow(view, c.enabled() ? TRUE : FALSE);
-                break;
-            case Prop::Font:
-                SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())),
-                             FALSE);
-                break;
-            default:
-                break;
-        }
-        InvalidateRect(view, nullptr, TRUE);
-    }
-
     // Executes the bevel label's list of text draws.
     void paintBevel(const BevelLabel& label, HDC dc, RECT area) {
-        FillRect(dc, &area, background_.get());
-        const HGDIOBJ oldFont = SelectObject(dc, fonts_.get(label.font()));
+        FillRect(dc, &area, background());
+        const SelectedObject font(dc, fonts_.get(label.font()));
         SetBkMode(dc, TRANSPARENT);
         for (const TextDraw& d : label.Paint()) {
             SetTextColor(dc, lookColor(d.color));
@@ -244,32 +169,27 @@ private:
                          static_cast<int>(text.size()));
             }
         }
-        SelectObject(dc, oldFont);
     }
 
     void paintLogo(HDC dc, RECT area) {
-        FillRect(dc, &area, background_.get());
+        FillRect(dc, &area, background());
         if (!logo_.bitmap) {
             return;
         }
-        HDC source = CreateCompatibleDC(dc);
-        const HGDIOBJ old = SelectObject(source, logo_.bitmap.get());
-        BitBlt(dc, area.left, area.top, logo_.width, logo_.height, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+        const UniqueMemoryDc source(CreateCompatibleDC(dc));
+        const SelectedObject logo(source.get(), logo_.bitmap.get());
+        BitBlt(dc, area.left, area.top, logo_.width, logo_.height, source.get(), 0, 0, SRCCOPY);
     }
 
-    Control* controlOf(HWND view) const {
-        auto it = controls_.find(view);
-        return it == controls_.end() ? nullptr : it->second;
-    }
+    HBRUSH background() { return controls_.brush(colors::BtnFace); }
+    Control* controlOf(HWND view) const { return controls_.control(view); }
 
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
             case WM_ERASEBKGND: {
                 RECT r;
                 GetClientRect(hwnd_, &r);
-                FillRect(reinterpret_cast<HDC>(wp), &r, background_.get());
+                FillRect(reinterpret_cast<HDC>(wp), &r, background());
                 return 1;
             }
             case WM_CTLCOLORSTATIC: {
@@ -278,10 +198,10 @@ private:
                     SetTextColor(dc, lookColor(c->font().color));
                 }
                 SetBkColor(dc, kBackground);
-                return reinterpret_cast<LRESULT>(background_.get());
+                return reinterpret_cast<LRESULT>(background());
             }
             case WM_CTLCOLORBTN:
-                return reinterpret_cast<LRESULT>(background_.get());
+                return reinterpret_cast<LRESULT>(background());
             case WM_DRAWITEM: {
                 const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
                 Control* c = controlOf(item->hwndItem);
@@ -365,10 +285,8 @@ private:
     TextMetrics metrics_;
     Shell shell_;
     std::unique_ptr<IHttpHead> http_;
-    UniqueBrush background_;
+    ControlHost controls_;
     std::unique_ptr<VersionForm> form_;
-    std::map<HWND, Control*> controls_;
-    std::map<Control*, HWND> views_;
     ScaledLogo logo_;
     bool hovering_ = false;
 };

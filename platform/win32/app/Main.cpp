@@ -8,8 +8,10 @@
 #include "core/app/ProgramEntry.h"
 #include "core/startup/StartUpShortcut.h"
 #include "platform/win32/Services.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
+#include "platform/win32/common/Handles.h"
+#include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace {
@@ -31,9 +33,8 @@ GuardWait waitForGuard(HANDLE mutex) {
 }
 
 int screenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -128,7 +129,7 @@ int run(HINSTANCE instance) {
     window.showCentred();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (versionDialog.dialog && IsDialogMessageW(versionDialog.dialog->hwnd(), &msg)) {
+        if (handleDialogKey(msg)) {
             continue;
         }
         TranslateMessage(&msg);

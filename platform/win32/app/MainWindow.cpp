@@ -1,7 +1,5 @@
 #include "platform/win32/app/MainWindow.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -19,9 +17,7 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTrayId = 1;
 
-// The program's own dark look: a blue-grey client area; the coloured labels and the teal power
-// group keep their own colours.
-constexpr COLORREF kBackground = RGB(0x26, 0x2D, 0x3A);
+// The panel's edges in the program's dark look.
 constexpr COLORREF kPanelEdgeLight = RGB(0x4A, 0x55, 0x69);
 constexpr COLORREF kPanelEdgeDark = RGB(0x12, 0x16, 0x1E);
 
@@ -51,7 +47,10 @@ void MainWindow::registerClasses(HINSTANCE instance) {
     RegisterClassExW(&container);
 }
 
-MainWindow::MainWindow(HINSTANCE instance, FontCache& fonts) : instance_(instance), fonts_(fonts) {
+MainWindow::MainWindow(HINSTANCE instance, FontCache& fonts)
+    : instance_(instance),
+      fonts_(fonts),
+      controls_(instance, fonts, kFirstControlId, kContainerClass) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
@@ -79,14 +78,7 @@ void MainWindow::create(MainForm& form) {
                                                    GetSystemMetrics(SM_CYSMICON), 0)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(form.Window.font)), 0);
 
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                               nullptr, instance_, nullptr);
-
-    int id = kFirstControlId;
-    for (Control* c : form.Window.controls()) {
-        createChild(*c, id++);
-    }
+    controls_.create(hwnd_, form.Window.controls());
     form.Window.setObserver([this](Form&, Prop p) { applyForm(p); });
     applyForm(Prop::Bounds);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
@@ -95,106 +87,22 @@ void MainWindow::create(MainForm& form) {
     addTrayIcon();
 }
 
-void MainWindow::createChild(Control& c, int id) {
-    HWND parent = hwnd_;
-    if (c.parent() != nullptr) {
-        parent = windows_.at(c.parent());
-    }
-    const std::wstring text = widen(c.caption());
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    const wchar_t* cls = L"STATIC";
-    switch (c.kind()) {
-        case ControlKind::Label: {
-            const auto& label = static_cast<Label&>(c);
-            style |= SS_NOTIFY | (label.wordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP);
-            break;
-        }
-        case ControlKind::Button:
-            cls = L"BUTTON";
-            style |=
-                BS_PUSHBUTTON | WS_TABSTOP | (static_cast<Button&>(c).wordWrap ? BS_MULTILINE : 0);
-            break;
-        case ControlKind::Panel:
-        case ControlKind::GroupBox:
-            cls = kContainerClass;
-            style |= WS_CLIPCHILDREN;
-            break;
-        default:
-            break;
-    }
-    HWND child = CreateWindowExW(
-        0, cls, text.c_str(), style, c.left(), c.top(), c.width(), c.height(), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    windows_[&c] = child;
-    controls_[child] = &c;
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), FALSE);
-    EnableWindow(child, c.enabled());
-    if (!c.hint().empty() && c.showHint()) {
-        std::wstring tip = widen(c.hint());
-        TTTOOLINFOW ti{.cbSize = sizeof(TTTOOLINFOW),
-                       .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
-                       .hwnd = parent,
-                       .uId = reinterpret_cast<UINT_PTR>(child),
-                       .lpszText = tip.data()};
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
-    ShowWindow(child, c.visible() ? SW_SHOWNA : SW_HIDE);
-    c.setObserver([this](Control& changed, Prop p) { applyControl(changed, p); });
-}
-
-void MainWindow::applyControl(Control& c, Prop p) {
-    HWND w = windows_.at(&c);
-    switch (p) {
-        case Prop::Caption:
-            SetWindowTextW(w, widen(c.caption()).c_str());
-            InvalidateRect(w, nullptr, TRUE);
-            break;
-        case Prop::Bounds:
-            SetWindowPos(w, nullptr, c.left(), c.top(), c.width(), c.height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            InvalidateRect(w, nullptr, TRUE);
-            break;
-        case Prop::Visible:
-            ShowWindow(w, c.visible() ? SW_SHOWNA : SW_HIDE);
-            break;
-        case Prop::Enabled:
-            EnableWindow(w, c.enabled());
-            InvalidateRect(w, nullptr, TRUE);
-            break;
-        case Prop::Hint: {
-            std::wstring tip = widen(c.hint());
-            TTTOOLINFOW ti{.cbSize = sizeof(TTTOOLINFOW),
-                           .uFlags = TTF_IDISHWND,
-                           .hwnd = GetParent(w),
-                           .uId = reinterpret_cast<UINT_PTR>(w),
-                           .lpszText = tip.data()};
-            SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-            break;
-        }
-        case Prop::Font:
-            SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), TRUE);
-            break;
-        default:
-            InvalidateRect(w, nullptr, TRUE);
-            break;
-    }
-}
-
 void MainWindow::applyForm(Prop p) {
-    if (applyingState_) {
+    if (applyingState_ || applyingPosition_) {
         return;
     }
     Form& f = form_->Window;
     if (p == Prop::Bounds) {
-        RECT r{0, 0, f.clientWidth(), f.clientHeight()};
+        RECT r{.right = f.clientWidth(), .bottom = f.clientHeight()};
         AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
         RECT now{};
         GetWindowRect(hwnd_, &now);
         const bool moved = f.left() != 0 || f.top() != 0;
+        applyingPosition_ = true;
         SetWindowPos(hwnd_, nullptr, moved ? f.left() : now.left, moved ? f.top() : now.top,
                      r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        applyingPosition_ = false;
     } else if (p == Prop::Other) {
         applyingState_ = true;
         switch (f.windowState()) {
@@ -212,6 +120,17 @@ void MainWindow::applyForm(Prop p) {
         }
         applyingState_ = false;
     }
+}
+
+// A move of the window by the user or the system becomes the form's position, so that a later
+// relayout keeps the window where it is. Positions of the minimised window are not kept.
+void MainWindow::formMoved(const WINDOWPOS& pos) {
+    if (applyingPosition_ || (pos.flags & SWP_NOMOVE) != 0 || IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+        return;
+    }
+    applyingPosition_ = true;
+    form_->Window.setPosition(pos.x, pos.y);
+    applyingPosition_ = false;
 }
 
 void MainWindow::applyTimer() {
@@ -308,15 +227,6 @@ void MainWindow::chooseCommand(int command) {
     }
 }
 
-HBRUSH MainWindow::brushFor(Color c) {
-    const COLORREF rgb = c == colors::BtnFace ? kBackground : toColorRef(c);
-    auto it = brushes_.find(rgb);
-    if (it == brushes_.end()) {
-        it = brushes_.emplace(rgb, UniqueBrush(CreateSolidBrush(rgb))).first;
-    }
-    return it->second.get();
-}
-
 void MainWindow::processMessages() {
     processPendingMessages();
 }
@@ -335,13 +245,11 @@ void MainWindow::close() {
 }
 
 TextSize MainWindow::outerSize() {
-    RECT r{};
-    GetWindowRect(hwnd_, &r);
-    return {r.right - r.left, r.bottom - r.top};
+    return controls_.outerSize();
 }
 
 TextSize MainWindow::screenSize() {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return ControlHost::screenSize();
 }
 
 void MainWindow::showCentred() {
@@ -398,7 +306,8 @@ void showError(HWND owner, const std::string& text) {
 // Panels and the power group: they paint their own background and frame and pass the
 // children's notifications on to the main window.
 LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self =
+        reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetAncestor(hwnd, GA_ROOT), GWLP_USERDATA));
     switch (msg) {
         case WM_COMMAND:
         case WM_CTLCOLORSTATIC:
@@ -410,32 +319,31 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
+            const PaintDc paint(hwnd);
+            HDC dc = paint.get();
             RECT r;
             GetClientRect(hwnd, &r);
-            Control* c = self ? self->controls_[hwnd] : nullptr;
+            Control* c = self != nullptr ? self->controls_.control(hwnd) : nullptr;
             if (c != nullptr) {
-                FillRect(dc, &r, self->brushFor(c->color()));
+                FillRect(dc, &r, self->controls_.brush(c->color()));
                 if (c->kind() == ControlKind::Panel) {
-                    HPEN light = CreatePen(PS_SOLID, 1, kPanelEdgeLight);
-                    HPEN dark = CreatePen(PS_SOLID, 1, kPanelEdgeDark);
-                    HGDIOBJ old = SelectObject(dc, light);
+                    const UniquePen light(CreatePen(PS_SOLID, 1, kPanelEdgeLight));
+                    const UniquePen dark(CreatePen(PS_SOLID, 1, kPanelEdgeDark));
+                    const SelectedObject pen(dc, light.get());
                     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
                     LineTo(dc, r.left, r.top);
                     LineTo(dc, r.right - 1, r.top);
-                    SelectObject(dc, dark);
+                    pen.select(dark.get());
                     LineTo(dc, r.right - 1, r.bottom - 1);
                     LineTo(dc, r.left, r.bottom - 1);
-                    SelectObject(dc, old);
-                    DeleteObject(light);
-                    DeleteObject(dark);
                 } else {
-                    HFONT font = self->fonts_.get(c->font());
-                    HGDIOBJ oldFont = SelectObject(dc, font);
+                    const SelectedObject font(dc, self->fonts_.get(c->font()));
                     TEXTMETRICW tm{};
                     GetTextMetricsW(dc, &tm);
-                    RECT frame{r.left, r.top + tm.tmHeight / 2, r.right, r.bottom};
+                    RECT frame{.left = r.left,
+                               .top = r.top + tm.tmHeight / 2,
+                               .right = r.right,
+                               .bottom = r.bottom};
                     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
                     const std::wstring caption = widen(c->caption());
                     SetBkColor(dc, toColorRef(c->color()));
@@ -443,10 +351,8 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
                                                   : GetSysColor(COLOR_GRAYTEXT));
                     SetBkMode(dc, OPAQUE);
                     TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
-                    SelectObject(dc, oldFont);
                 }
             }
-            EndPaint(hwnd, &ps);
             return 0;
         }
         default:
@@ -484,9 +390,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             HWND from = reinterpret_cast<HWND>(lp);
             if (from != nullptr) {
                 if (HIWORD(wp) == BN_CLICKED) {
-                    auto it = controls_.find(from);
-                    if (it != controls_.end() && it->second->kind() == ControlKind::Button) {
-                        it->second->click();
+                    Control* c = controls_.control(from);
+                    if (c != nullptr && c->kind() == ControlKind::Button) {
+                        c->click();
                     }
                 }
             } else if (HIWORD(wp) == 0) {
@@ -506,30 +412,40 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 applyingState_ = false;
             }
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            formMoved(*reinterpret_cast<const WINDOWPOS*>(lp));
+            break;  // the default handling sends WM_MOVE and WM_SIZE
+        case DM_GETDEFID: {
+            // As in a dialog, the focused button is the default one: Enter presses it.
+            HWND focus = GetFocus();
+            const Control* c = controls_.control(focus);
+            if (c != nullptr && c->kind() == ControlKind::Button && IsWindowEnabled(focus)) {
+                return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+            }
+            return 0;
+        }
         case WM_ERASEBKGND: {
             RECT r;
             GetClientRect(hwnd_, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, brushFor(form_->Window.color));
+            FillRect(reinterpret_cast<HDC>(wp), &r, controls_.brush(form_->Window.color));
             return 1;
         }
         case WM_CTLCOLORSTATIC: {
             HDC dc = reinterpret_cast<HDC>(wp);
-            auto it = controls_.find(reinterpret_cast<HWND>(lp));
-            if (it == controls_.end()) {
+            Control* c = controls_.control(reinterpret_cast<HWND>(lp));
+            if (c == nullptr) {
                 break;
             }
-            Control* c = it->second;
             const Color back = c->parent() != nullptr ? c->parent()->color() : form_->Window.color;
             SetTextColor(dc, toColorRef(c->font().color));
-            SetBkColor(dc, back == colors::BtnFace ? kBackground : toColorRef(back));
-            return reinterpret_cast<LRESULT>(brushFor(back));
+            SetBkColor(dc, faceColor(back));
+            return reinterpret_cast<LRESULT>(controls_.brush(back));
         }
         case WM_CTLCOLORBTN: {
-            auto it = controls_.find(reinterpret_cast<HWND>(lp));
-            const Color back = it != controls_.end() && it->second->parent() != nullptr
-                                   ? it->second->parent()->color()
-                                   : form_->Window.color;
-            return reinterpret_cast<LRESULT>(brushFor(back));
+            Control* c = controls_.control(reinterpret_cast<HWND>(lp));
+            const Color back =
+                c != nullptr && c->parent() != nullptr ? c->parent()->color() : form_->Window.color;
+            return reinterpret_cast<LRESULT>(controls_.brush(back));
         }
         case WM_CLOSE: {
             bool canClose = true;

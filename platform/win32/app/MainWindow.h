@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <map>
 #include <memory>
 
 #include "core/app/MainForm.h"
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
+#include "platform/win32/common/ControlHost.h"
 
 namespace mk::win {
 
@@ -48,29 +48,25 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT guarded(UINT msg, WPARAM wp, LPARAM lp);
 
-    void createChild(Control& c, int id);
-    void applyControl(Control& c, Prop p);
     void applyForm(Prop p);
+    void formMoved(const WINDOWPOS& pos);
     void applyTimer();
     void applyTray(TrayIcon::Event e);
     void addTrayIcon();
     void showPopupMenu();
     void chooseCommand(int command);
-    HBRUSH brushFor(Color c);
 
     HINSTANCE instance_;
     FontCache& fonts_;
     MainForm* form_ = nullptr;
     HWND hwnd_ = nullptr;
-    HWND tooltip_ = nullptr;
+    ControlHost controls_;
     UniqueIcon icon_;
     UniqueIcon smallIcon_;
-    std::map<Control*, HWND> windows_;
-    std::map<HWND, Control*> controls_;
-    std::map<COLORREF, UniqueBrush> brushes_;
     UINT taskbarCreated_ = 0;
     bool trayAdded_ = false;
     bool applyingState_ = false;
+    bool applyingPosition_ = false;  // a move between the window and the form's model
     bool destroyed_ = false;
 };
 

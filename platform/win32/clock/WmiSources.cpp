@@ -65,27 +65,11 @@ private:
 
 // WMI's own codes (0x8004xxxx) are described by its message table, the rest by the system's.
 SourceError wmiError(HRESULT hr) {
-    if (HRESULT_FACILITY(hr) == FACILITY_ITF) {
-        const UniqueModule wmiutils(
-            LoadLibraryExW(L"wmiutils.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
-        wchar_t* buffer = nullptr;
-        const DWORD n =
-            wmiutils ? FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      wmiutils.get(), static_cast<DWORD>(hr), 0,
-                                      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr)
-                     : 0;
-        std::wstring text = n ? std::wstring(buffer, n) : std::wstring();
-        LocalFree(buffer);
-        while (!text.empty() &&
-               (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-            text.pop_back();
-        }
-        if (!text.empty()) {
-            return {narrow(text)};
-        }
-    }
-    return {errorText(static_cast<DWORD>(hr))};
+    const UniqueModule wmiutils(
+        HRESULT_FACILITY(hr) == FACILITY_ITF
+            ? LoadLibraryExW(L"wmiutils.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE)
+            : nullptr);
+    return {errorText(static_cast<DWORD>(hr), wmiutils.get())};
 }
 
 // Both the services and the enumerator are proxies that need the caller's identity for the

@@ -1,4 +1,4 @@
-#include "platform/win32/app/AppServices.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -23,8 +23,9 @@ HFONT FontCache::get(const FontSpec& spec) {
 }
 
 TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, fonts_.get(font));
+    const UniqueMemoryDc memory(CreateCompatibleDC(nullptr));
+    HDC dc = memory.get();
+    const SelectedObject selected(dc, fonts_.get(font));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     const std::wstring wide = widen(text);
@@ -42,8 +43,6 @@ TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
         }
         start = end + 2;
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     return size;
 }
 
@@ -114,12 +113,11 @@ std::string Folders::executablePath() {
 
 std::vector<std::string> Folders::commandLineArguments() {
     int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const UniqueLocal<LPWSTR[]> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; argv && i < argc; ++i) {
         args.push_back(narrow(argv[i]));
     }
-    LocalFree(argv);
     return args;
 }
 

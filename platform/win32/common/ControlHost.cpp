@@ -1,0 +1,180 @@
+#include "platform/win32/common/ControlHost.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/win32/app/DesktopServicesWin.h"
+#include "platform/win32/common/Unicode.h"
+
+namespace mk::win {
+
+namespace {
+
+struct Placed {
+    Control* control;
+    int index;  // in the form's list
+};
+
+// Parents before their children; siblings in tab order, those without one after, as listed.
+void appendInTabOrder(const std::vector<Control*>& controls, const Control* parent,
+                      std::vector<Placed>& out) {
+    std::vector<Placed> siblings;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i]->parent() == parent) {
+            siblings.push_back({controls[i], static_cast<int>(i)});
+        }
+    }
+    std::stable_sort(siblings.begin(), siblings.end(), [](const Placed& a, const Placed& b) {
+        const auto key = [](const Control& c) { return c.tabOrder() < 0 ? INT_MAX : c.tabOrder(); };
+        return key(*a.control) < key(*b.control);
+    });
+    for (const Placed& p : siblings) {
+        out.push_back(p);
+        appendInTabOrder(controls, p.control, out);
+    }
+}
+
+}  // namespace
+
+COLORREF faceColor(Color c) {
+    return c == colors::BtnFace ? kBackground : toColorRef(c);
+}
+
+ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
+                         const wchar_t* containerClass)
+    : instance_(instance), fonts_(fonts), firstId_(firstId), containerClass_(containerClass) {}
+
+void ControlHost::create(HWND window, const std::vector<Control*>& controls) {
+    window_ = window;
+    std::vector<Placed> order;
+    appendInTabOrder(controls, nullptr, order);
+    for (const Placed& p : order) {
+        createChild(*p.control, firstId_ + p.index);
+    }
+}
+
+void ControlHost::createChild(Control& c, int id) {
+    const HWND parent = c.parent() != nullptr ? views_.at(c.parent()) : window_;
+    const wchar_t* cls = L"STATIC";
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible() ? WS_VISIBLE : 0) |
+                  (c.enabled() ? 0 : WS_DISABLED);
+    DWORD exStyle = 0;
+    switch (c.kind()) {
+        case ControlKind::Label:
+            style |= SS_NOTIFY | (static_cast<Label&>(c).wordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP);
+            break;
+        case ControlKind::Button:
+            cls = L"BUTTON";
+            style |=
+                BS_PUSHBUTTON | WS_TABSTOP | (static_cast<Button&>(c).wordWrap ? BS_MULTILINE : 0);
+            break;
+        case ControlKind::Panel:
+        case ControlKind::GroupBox:
+            if (containerClass_ != nullptr) {
+                cls = containerClass_;
+            }
+            style |= WS_CLIPCHILDREN;
+            // The dialog keys go on into the buttons inside.
+            exStyle |= WS_EX_CONTROLPARENT;
+            break;
+        case ControlKind::BevelLabel:
+        case ControlKind::Image:
+            style |= SS_OWNERDRAW;
+            break;
+    }
+    const Rect& b = c.bounds();
+    HWND view = CreateWindowExW(
+        exStyle, cls, widen(c.caption()).c_str(), style, b.left, b.top, b.width, b.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    views_[&c] = view;
+    controls_[view] = &c;
+    SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), FALSE);
+    if (c.showHint() && !c.hint().empty()) {
+        addTip(view, c);
+    }
+    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+}
+
+void ControlHost::addTip(HWND view, const Control& c) {
+    if (tooltip_ == nullptr) {
+        tooltip_ = CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+    }
+    std::wstring tip = widen(c.hint());
+    TTTOOLINFOW ti{.cbSize = sizeof(TTTOOLINFOW),
+                   .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
+                   .hwnd = GetParent(view),
+                   .uId = reinterpret_cast<UINT_PTR>(view),
+                   .lpszText = tip.data()};
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void ControlHost::apply(Control& c, Prop p) {
+    HWND view = views_.at(&c);
+    switch (p) {
+        case Prop::Caption:
+            SetWindowTextW(view, widen(c.caption()).c_str());
+            break;
+        case Prop::Bounds:
+            SetWindowPos(view, nullptr, c.left(), c.top(), c.width(), c.height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case Prop::Visible:
+            ShowWindow(view, c.visible() ? SW_SHOWNA : SW_HIDE);
+            break;
+        case Prop::Enabled:
+            EnableWindow(view, c.enabled() ? TRUE : FALSE);
+            break;
+        case Prop::Hint:
+            if (tooltip_ != nullptr) {
+                std::wstring tip = widen(c.hint());
+                TTTOOLINFOW ti{.cbSize = sizeof(TTTOOLINFOW),
+                               .uFlags = TTF_IDISHWND,
+                               .hwnd = GetParent(view),
+                               .uId = reinterpret_cast<UINT_PTR>(view),
+                               .lpszText = tip.data()};
+                SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+            }
+            break;
+        case Prop::Font:
+            SendMessageW(view, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font())), FALSE);
+            break;
+        default:
+            break;
+    }
+    InvalidateRect(view, nullptr, TRUE);
+}
+
+HWND ControlHost::view(const Control& c) const {
+    auto it = views_.find(&c);
+    return it == views_.end() ? nullptr : it->second;
+}
+
+Control* ControlHost::control(HWND view) const {
+    auto it = controls_.find(view);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+HBRUSH ControlHost::brush(Color c) {
+    const COLORREF rgb = faceColor(c);
+    auto it = brushes_.find(rgb);
+    if (it == brushes_.end()) {
+        it = brushes_.emplace(rgb, UniqueBrush(CreateSolidBrush(rgb))).first;
+    }
+    return it->second.get();
+}
+
+TextSize ControlHost::outerSize() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TextSize ControlHost::screenSize() {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+}  // namespace mk::win
