@@ -12,6 +12,8 @@ struct Theme {
     Color disabledText;  // text of disabled controls (the system's grey text)
     Color buttonFace;    // push buttons
     Color buttonText;
+    Color edgeLight;  // the raised edge of panels
+    Color edgeDark;
 };
 
 // Our dark blue-grey look. The coloured labels and the teal power group keep their own colours.
@@ -21,6 +23,8 @@ inline constexpr Theme kDarkTheme{
     .disabledText = 0x8C8278,
     .buttonFace = 0x50443A,
     .buttonText = 0xF0EAE6,
+    .edgeLight = 0x69554A,  // RGB 4A 55 69
+    .edgeDark = 0x1E1612,   // RGB 12 16 1E
 };
 
 // The concrete colour (0x00BBGGRR) of a model colour under the theme.

@@ -23,10 +23,9 @@ constexpr int kFirstControlId = 101;
 constexpr UINT_PTR kHoverSubclassId = 1;
 
 // The look's light text where a control asks for the system's window-text colour.
-constexpr COLORREF kLookText = RGB(0xE6, 0xEA, 0xF0);
 
 COLORREF lookColor(Color c) {
-    return c == colors::WindowText ? kLookText : faceColor(c);
+    return c == colors::WindowText ? toColorRef(kDarkTheme.text) : faceColor(c);
 }
 
 class VersionDialog : public VersionDialogWindow, public IFormHost {
@@ -197,7 +196,7 @@ private:
                 if (Control* c = controlOf(reinterpret_cast<HWND>(lp))) {
                     SetTextColor(dc, lookColor(c->font().color));
                 }
-                SetBkColor(dc, kBackground);
+                SetBkColor(dc, faceColor(colors::BtnFace));
                 return reinterpret_cast<LRESULT>(background());
             }
             case WM_CTLCOLORBTN:

@@ -18,8 +18,8 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTrayId = 1;
 
 // The panel's edges in the program's dark look.
-constexpr COLORREF kPanelEdgeLight = RGB(0x4A, 0x55, 0x69);
-constexpr COLORREF kPanelEdgeDark = RGB(0x12, 0x16, 0x1E);
+constexpr COLORREF kPanelEdgeLight = kDarkTheme.edgeLight;
+constexpr COLORREF kPanelEdgeDark = kDarkTheme.edgeDark;
 
 }  // namespace
 
@@ -128,9 +128,7 @@ void MainWindow::formMoved(const WINDOWPOS& pos) {
     if (applyingPosition_ || (pos.flags & SWP_NOMOVE) != 0 || IsIconic(hwnd_) || IsZoomed(hwnd_)) {
         return;
     }
-    applyingPosition_ = true;
-    form_->Window.setPosition(pos.x, pos.y);
-    applyingPosition_ = false;
+    form_->Window.notePosition(pos.x, pos.y);
 }
 
 void MainWindow::applyTimer() {

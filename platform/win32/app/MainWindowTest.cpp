@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 #include "platform/win32/app/MainWindow.h"
 
 namespace mk::win {
@@ -37,11 +37,23 @@ protected:
     testing::FakePlatform fakes;
     FontCache fonts;
     MainWindow window{GetModuleHandleW(nullptr), fonts};
-    MainForm form{MainPlatform{fakes.clock, fakes.metrics, window, fakes.dialogs, fakes.taskbar,
-                               fakes.shell, fakes.folders, fakes.os, fakes.installDate,
-                               fakes.resumeEvents, fakes.logonSessions, fakes.iniFiles,
-                               fakes.shortcuts, fakes.power, fakes.speech, fakes.codePage,
-                               fakes.versionDialog, fakes.locale, fakes.dpi}};
+    MainForm form{AppPlatform{.clock = fakes.clock,
+                              .metrics = fakes.metrics,
+                              .host = window,
+                              .dialogs = fakes.dialogs,
+                              .taskbar = fakes.taskbar,
+                              .shell = fakes.shell,
+                              .folders = fakes.folders,
+                              .installDate = fakes.installDate,
+                              .resumeEvents = fakes.resumeEvents,
+                              .logonSessions = fakes.logonSessions,
+                              .iniFiles = fakes.iniFiles,
+                              .shortcuts = fakes.shortcuts,
+                              .power = fakes.power,
+                              .voice = fakes.voice,
+                              .versionDialog = fakes.versionDialog,
+                              .locale = fakes.locale,
+                              .dpi = fakes.dpi}};
 };
 
 // The daily notice centres the window through the model; the window must not jump back there on

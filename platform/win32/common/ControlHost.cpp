@@ -39,7 +39,7 @@ void appendInTabOrder(const std::vector<Control*>& controls, const Control* pare
 }  // namespace
 
 COLORREF faceColor(Color c) {
-    return c == colors::BtnFace ? kBackground : toColorRef(c);
+    return toColorRef(c == colors::BtnFace ? kDarkTheme.face : c);
 }
 
 ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "core/forms/Controls.h"
+#include "core/forms/Theme.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
 
 class FontCache;
 
-// The program's own dark look: a blue-grey face where a model asks for the button face.
-inline constexpr COLORREF kBackground = RGB(0x26, 0x2D, 0x3A);
-
-// The colour a model's background colour is painted in.
+// The colour a model's background colour is painted in: the theme's face where the model asks
+// for the button face.
 COLORREF faceColor(Color c);
 
 class ControlHost {
