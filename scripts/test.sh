@@ -69,6 +69,22 @@ rm -rf "$MK_WINE_ROOT/prefix"
 source scripts/wine-env.sh || exit 1
 run_ctest win64
 run_ctest win32
+
+# The releases, built and tried as a user would.
+version=$(sed -n 's/^project(Mirokane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+digits=${version//./}
+for preset in win64 win32; do
+    echo "== package $preset"
+    if cmake --build --preset "$preset" --target package >"$log/package-$preset.log" 2>&1 &&
+        bash tests/package/windows-zip.sh "build/$preset/Kadrilo$digits.zip" "$version" \
+            >>"$log/package-$preset.log" 2>&1; then
+        passed=$((passed + 1))
+        grep -E '^(archive|PASSED|SKIPPED)' "$log/package-$preset.log"
+    else
+        failed=$((failed + 1))
+        tail -n 20 "$log/package-$preset.log"
+    fi
+done
 wineserver -k 2>/dev/null
 [ -f "$MK_WINE_ROOT/xvfb.pid" ] && kill "$(cat "$MK_WINE_ROOT/xvfb.pid")" 2>/dev/null
 

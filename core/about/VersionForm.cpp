@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/about/MakerSite.h"
+#include "core/about/Version.h"
 
 namespace mk {
 
 namespace {
 
-constexpr const char* VersionCaption = "Ver 1.22 ";
 constexpr const char* CopyrightCaption = "(C) 2026 Tessolbu ";
 
 FontSpec tahoma(int height, bool bold, Color color) {
@@ -56,7 +56,7 @@ void VersionForm::buildStoredForm() {
     BevelLabel1 =
         bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ", tahoma(27, true, colors::Green));
     BevelLabel2 =
-        bevel("BevelLabel2", {282, 60, 121, 33}, VersionCaption, tahoma(27, true, colors::Red));
+        bevel("BevelLabel2", {282, 60, 121, 33}, kVersionCaption, tahoma(27, true, colors::Red));
 
     Image1 = std::make_unique<Image>("Image1", nullptr, Rect{}, LogoResource);
     place(*Image1, {24, 55, 65, 66}, Window.font);
