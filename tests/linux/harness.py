@@ -662,8 +662,10 @@ class App:
         return caught[-1]
 
     def choose(self, *path):
-        """Chooses a tray menu item by its captions, submenus first (fire and forget)."""
+        """Chooses a tray menu item by its captions, submenus first (fire and forget); returns
+        once the menus have closed."""
         menu = self.open_tray_menu()
+        opened = [menu]
         for i, caption in enumerate(path):
             item = wait_for(lambda: next((c for c in children(menu)
                                           if role(c) == "menu item" and name(c) == caption),
@@ -673,12 +675,14 @@ class App:
                     caption, [name(c) for c in children(menu)]))
             if i == len(path) - 1:
                 press(item)
-                return
+                break
             press(item, "ShowMenu")
             menu = wait_for(lambda: next((c for c in children(item)
                                           if role(c) == "popup menu" and showing(c)), None), 2.0)
             if menu is None:
                 raise AssertionError("the submenu %r did not open" % caption)
+            opened.append(menu)
+        close_menus(opened)
 
     def menu_marks(self, *path):
         """{caption: checked} of a (sub)menu; closes the menu again."""
@@ -693,8 +697,24 @@ class App:
             return {name(c): has_state(c, pyatspi.STATE_CHECKED) for c in children(menu)
                     if role(c) == "menu item"}
         finally:
-            subprocess.run(["xdotool", "key", "Escape", "Escape", "Escape"])
-            wait_for(lambda: not showing(menu), 2.0)
+            close_menus([menu], limit=0)
+
+
+def close_menus(menus, limit=1.0):
+    """Waits for the menus to close after a choice; Escape closes what stays open (a next
+    right click would only close it)."""
+    def open_count():
+        return sum(1 for m in menus if showing(m))
+    if wait_for(lambda: open_count() == 0, limit):
+        return
+    for _ in range(len(menus) + 1):
+        before = open_count()
+        if before == 0:
+            return
+        key("Escape")
+        wait_for(lambda: open_count() < before, 1.0)
+    if open_count():
+        raise AssertionError("a tray menu stayed open")
 
 
 class MessageBox:
