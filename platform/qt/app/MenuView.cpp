@@ -7,7 +7,7 @@
 namespace mk::qt {
 
 bool isCheckable(const MenuItem& item) {
-    return item.radioItem || item.autoCheck || item.checked();
+    return item.radioItem || item.checked();
 }
 
 MenuView::MenuView(PopupMenu& model, CoreCall call) : call_(std::move(call)) {

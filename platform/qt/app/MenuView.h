@@ -33,7 +33,8 @@ private:
     std::map<QAction*, MenuItem*> items_;
 };
 
-// An item shows a check mark when it is a radio or auto-check item, or when the model checks it.
+// A radio item always belongs to its group's exclusive choice; any other item shows a mark only
+// while the model checks it, so an unchecked option has no empty box beside it.
 bool isCheckable(const MenuItem& item);
 
 }  // namespace mk::qt
