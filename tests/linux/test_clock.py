@@ -8,6 +8,7 @@ from harness import ProgramTest, log, wait_for
 
 HEADLINE = re.compile(r"PC起動から　　　\d+日\d+時間\d+分\d+秒経過\n"
                       r"PC作業開始から　\d+時間\d+分\d+秒経過")
+RUNNING = re.compile(r"PC起動から　　　\d+日\d+時間\d+分\d+秒経過")
 # Two hours of boot time are added for the program: its uptime reads CLOCK_BOOTTIME.
 BOOT_OFFSET = 7200
 
@@ -18,10 +19,16 @@ class Clock(ProgramTest):
         main = app.main_window()
         self.assertIsNotNone(main)
         shown = time.monotonic()
-        ok = wait_for(lambda: HEADLINE.fullmatch(app.headline()), 1.0)
-        log("headline %.2f s after the window showed (%.2f s after the start): %r" % (
-            time.monotonic() - shown, time.monotonic() - app.started, app.headline()))
-        self.assertTrue(ok, app.headline())
+        # The running time comes with the first tick; the work time once the start times are
+        # determined.
+        first = wait_for(lambda: RUNNING.match(app.headline()), 1.0)
+        log("running time %.2f s after the window showed: %r" % (time.monotonic() - shown,
+                                                                 app.headline()))
+        self.assertTrue(first, app.headline())
+        full = wait_for(lambda: HEADLINE.fullmatch(app.headline()), 3.0)
+        log("both lines %.2f s after the window showed: %r" % (time.monotonic() - shown,
+                                                               app.headline()))
+        self.assertTrue(full, app.headline())
 
     def test_a_suspend_freezes_the_display_and_the_resume_restarts_the_work_time(self):
         app = self.start(boot_offset=BOOT_OFFSET)

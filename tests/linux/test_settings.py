@@ -10,7 +10,8 @@ from harness import (ProgramTest, config_value, log, press, unshare_boottime_ava
 HOURLY = "PC作業開始から一定時間ごとに通知する(H)"
 INTERVAL = "通知の間隔(I)"
 STYLE = "通知方法(S)"
-DATE_TIME = re.compile(r"\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2}")
+# In the locale's date and time order: 2026/12/16 9:05:00 or 2026年12月16日 9時05分00秒.
+DATE_TIME = re.compile(r"\d{4}(/|年)\d{1,2}(/|月)\d{1,2}日? \d{1,2}(:|時)\d{2}(:|分)\d{2}秒?")
 
 # (menu path, section, key, value written), in this order: the last undoes the first.
 CHOICES = [

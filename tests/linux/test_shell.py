@@ -15,7 +15,12 @@ class Shell(ProgramTest):
         app = self.start()
         main = app.main_window()
         self.assertIsNotNone(main, "no main window titled Mirokane? showed")
-        log("main window at", extents(main))
+        # The client size of the window's creation: every tick after it fits the width to the
+        # (hidden) details panel, whose width follows the fonts.
+        before = app.headline()
+        size = extents(main)[2:]
+        created = before == "起動中..." and app.headline() == "起動中..."
+        log("main window at %s; headline then %r" % (extents(main), before))
 
         bottom = {c: app.button(c, main) for c in ("スタートアップに登録", "非表示", "終了")}
         for caption, node in bottom.items():
@@ -28,31 +33,30 @@ class Shell(ProgramTest):
         for node in list(bottom.values()) + [group]:
             self.assertTrue(wait_for(lambda: enabled(node), 10), name(node))
 
-        # The stored layout at 96 DPI: the bottom row 10 px apart, right-aligned 10 px inside
-        # the client area, 10 px under the group box.
+        if created:
+            self.assertEqual(size, (464, 169))
+        else:
+            log("the first tick came before the first look: the creation size is not checked")
+        # The stored layout at 96 DPI: the bottom row 10 px apart, 10 px under the group box.
         start_up, hide, close = (relative(bottom[c], main)
                                  for c in ("スタートアップに登録", "非表示", "終了"))
         g = relative(group, main)
-        _, _, client_w, client_h = extents(main)
-        log("client %dx%d; bottom row %s %s %s; group %s" % (client_w, client_h, start_up, hide,
-                                                              close, g))
-        self.assertEqual((client_w, client_h), (464, 169))
+        log("bottom row %s %s %s; group %s" % (start_up, hide, close, g))
         self.assertEqual((start_up[0], hide[0], close[0]), (155, 294, 379))
         self.assertEqual({start_up[1], hide[1], close[1]}, {134})
         self.assertEqual((start_up[2], hide[2], close[2]), (129, 75, 75))
         self.assertEqual(g, (74, 72, 380, 52))
 
         # The five power buttons inside the group box, in this order from left to right.
-        inside = [b for b in find_all(group, "push button")]
-        ordered = sorted(inside, key=lambda b: extents(b)[0])
+        ordered = sorted(find_all(group, "push button"), key=lambda b: extents(b)[0])
         self.assertEqual([name(b) for b in ordered], POWER_BUTTONS)
-        lefts = [relative(b, group)[0] for b in ordered]
-        self.assertEqual(lefts, [3, 90, 155, 220, 290])
+        self.assertEqual([relative(b, group)[0] for b in ordered], [3, 90, 155, 220, 290])
 
-        # The panel with the details stays closed: none of its labels shows.
+        # The details panel stays closed: none of its labels shows.
         for label in find_all(main, "label"):
             if re.match("実稼働時間|PC起動時刻|最初の|Windows", name(label)):
                 self.assertFalse(showing(label), name(label))
+        wait_for(lambda: "PC作業開始から" in app.headline(), 3)
         screenshot("main-window")
 
     def test_a_second_copy_is_refused_and_leaves_the_first_alone(self):

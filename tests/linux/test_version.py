@@ -76,7 +76,7 @@ class VersionDialog(ProgramTest):
         app = self.start_pointed_at(server.url)
         dialog = self.open(app)
         line = self.answer_line(dialog)
-        version = find(dialog, "label", pattern=r"\s*Ver 1\.22\s*")
+        version = find(dialog, pattern=r"\s*Ver 1\.22\s*")
         log("dialog %s; line %r at %s; version label at %s; requests %r" % (
             extents(dialog), name(line), relative(line, dialog),
             version and relative(version, dialog), server.requests))
