@@ -516,8 +516,8 @@ def unshare_boottime_available():
 class App:
     """One running copy of the program, seen through the accessibility bus."""
 
-    def __init__(self, args=(), boot_offset=None, label="app"):
-        argv = [PROGRAM] + list(args)
+    def __init__(self, args=(), boot_offset=None, label="app", program=None):
+        argv = [program or PROGRAM] + list(args)
         if boot_offset:
             # The program counts its running time from CLOCK_BOOTTIME: in a new time namespace
             # the machine seems to have been up boot_offset seconds longer.

@@ -1,11 +1,13 @@
 """Config.ini and the reminders seen from outside: each tray menu choice is written at once, the
 end writes the clock values, and an hourly reminder due at start is shown once."""
 
+import os
 import re
+import shutil
 import unittest
 
-from harness import (ProgramTest, config_value, log, press, unshare_boottime_available, wait_for,
-                     write_config)
+from harness import (PROGRAM, SCRATCH, App, ProgramTest, config_value, log, press,
+                     unshare_boottime_available, wait_for, write_config)
 
 HOURLY = "PC作業開始から一定時間ごとに通知する(H)"
 INTERVAL = "通知の間隔(I)"
@@ -67,13 +69,16 @@ class Settings(ProgramTest):
         self.assertEqual(app.wait_exit(), 0)
         self.assertEqual(config_value("TotalSleepingSeconds", "Value"), "123")
 
-    def test_an_hourly_reminder_due_at_start_shows_its_box_once(self):
+    def enable_hourly_reminder(self, voice):
         available, why = unshare_boottime_available()
         if not available:
             raise unittest.SkipTest("no time namespace for a boot two hours ago: " + why)
         write_config({("ShowHourMsg", "Value"): "1", ("ShowHourMsg", "Interval"): "1",
-                      ("MsgShowStyle", "MsgBox"): "1", ("MsgShowStyle", "Voice"): "0",
+                      ("MsgShowStyle", "MsgBox"): "1", ("MsgShowStyle", "Voice"): str(int(voice)),
                       ("MsgShowStyle", "BalloonHint"): "0"})
+
+    def test_an_hourly_reminder_due_at_start_shows_its_box_once(self):
+        self.enable_hourly_reminder(voice=False)
         # Booted two hours ago: the work time passed an hour before the program started.
         app = self.start(boot_offset=7200)
         box = app.wait_box(limit=15)
@@ -86,3 +91,23 @@ class Settings(ProgramTest):
         again = app.wait_box(limit=1.5)
         self.assertIsNone(again, again and again.text)
         self.assertTrue(app.running())
+
+    def test_voice_without_the_speech_library_costs_only_the_voice(self):
+        self.enable_hourly_reminder(voice=True)
+        # A copy of the program in a folder without f1/.
+        folder = os.path.join(SCRATCH, "no-voice")
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, "mirokane")
+        shutil.copy2(PROGRAM, copy)
+        app = App(boot_offset=7200, label="no-voice", program=copy)
+        self.apps.append(app)
+        missing = app.wait_box(limit=15)
+        self.assertIsNotNone(missing, "no box at all")
+        log("first box: %r" % missing.text)
+        self.assertEqual(missing.text, "声のデータが存在しないためしゃべることができません。")
+        missing.answer("OK")
+        box = app.wait_box(limit=5)
+        self.assertIsNotNone(box, "the reminder's box did not follow")
+        log("then: %r" % box.text)
+        self.assertRegex(box.text, HOURLY_TEXT)
+        box.answer("OK")

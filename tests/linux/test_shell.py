@@ -59,6 +59,32 @@ class Shell(ProgramTest):
         wait_for(lambda: "PC作業開始から" in app.headline(), 3)
         screenshot("main-window")
 
+    def test_the_expand_button_opens_the_details_panel_and_the_window_grows_around_it(self):
+        app = self.start()
+        main = self.operable(app)
+        press(app.button("▼"))
+        self.assertIsNotNone(app.button("▲", main, limit=3), "the caption did not turn to ▲")
+        panel = app.control(None, "Panel1", main)
+        self.assertTrue(wait_for(lambda: showing(panel), 3), "the details panel did not open")
+        def shown():
+            return [name(l) for l in find_all(panel, "label") if showing(l)]
+        wait_for(lambda: any(l.startswith("実稼働時間: 最大") for l in shown()), 2)
+        labels = shown()
+        log("details:", labels)
+        self.assertTrue(any(l.startswith("実稼働時間: 最大") for l in labels), labels)
+        self.assertTrue(any(re.fullmatch(r"PC起動時刻: \d{4}/\d{2}/\d{2}/ \d{1,2}:\d{2}:\d{2}", l)
+                            for l in labels), labels)
+        self.assertTrue(any(re.fullmatch("Windowsインストール\\(アップデート\\)日時:"
+                                         "(\n　　　　　　\\d{4}/.*| \\?)", l)
+                            for l in labels), labels)
+        # The bottom row moves under the panel and the window grows to hold it (next tick).
+        def layout():
+            p, c, m = relative(panel, main), relative(app.button("終了", main), main), extents(main)
+            return c[1] == p[1] + p[3] + 10 and m[3] == c[1] + c[3] + 10
+        self.assertTrue(wait_for(layout, 2), "panel %s, 終了 %s, window %s" % (
+            relative(panel, main), relative(app.button("終了", main), main), extents(main)))
+        screenshot("details")
+
     def test_a_second_copy_is_refused_and_leaves_the_first_alone(self):
         first = self.start()
         main = self.operable(first)
