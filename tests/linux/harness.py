@@ -23,7 +23,6 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -252,7 +251,7 @@ class Session:
 if "DISPLAY" in os.environ and TOKEN_VAR in os.environ:
     import gi
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, Gio, GLib
+    from gi.repository import Gio, GLib
     import dbus
     import pyatspi
 

@@ -42,7 +42,8 @@ class StartUp(ProgramTest):
         exec_line = fields.get("Exec", "")
         self.assertIn(os.path.realpath(PROGRAM), exec_line)
         self.assertRegex(exec_line, r"\s/S$")
-        self.assertEqual(fields.get("Path", "").rstrip("/"), os.path.dirname(os.path.realpath(PROGRAM)))
+        self.assertEqual(fields.get("Path", "").rstrip("/"),
+                         os.path.dirname(os.path.realpath(PROGRAM)))
         press(app.button("終了"))
         self.assertEqual(app.wait_exit(), 0)
 
