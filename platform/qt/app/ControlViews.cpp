@@ -1,0 +1,291 @@
+#include "platform/qt/app/ControlViews.h"
+
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "core/forms/Theme.h"
+#include "platform/qt/about/BevelLabelView.h"
+#include "platform/qt/app/QtServices.h"
+
+namespace mk::qt {
+
+namespace {
+
+// A label that reports clicks and the pointer's coming and going.
+class LabelView : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+    std::function<void(bool)> hovered;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) {
+            clicked();
+        }
+        QLabel::mouseReleaseEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        if (hovered) {
+            hovered(true);
+        }
+        QLabel::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        if (hovered) {
+            hovered(false);
+        }
+        QLabel::leaveEvent(e);
+    }
+};
+
+// A panel: its colour and a one-pixel raised edge.
+class PanelView : public QWidget {
+public:
+    PanelView(QWidget* parent, const Control& model) : QWidget(parent), model_(model) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, colorOf(model_.color()));
+        p.setPen(QColor(0x4A, 0x55, 0x69));
+        p.drawLine(r.bottomLeft(), r.topLeft());
+        p.drawLine(r.topLeft(), r.topRight());
+        p.setPen(QColor(0x12, 0x16, 0x1E));
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.drawLine(r.bottomRight(), r.bottomLeft());
+    }
+
+private:
+    const Control& model_;
+};
+
+// The logo: scaled to fit with its proportions kept, never enlarged, at the top left.
+class ImageView : public QWidget {
+public:
+    ImageView(QWidget* parent, QPixmap pixmap) : QWidget(parent), pixmap_(std::move(pixmap)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (pixmap_.isNull()) {
+            return;
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QSize size = pixmap_.size();
+        if (size.width() > width() || size.height() > height()) {
+            size.scale(this->size(), Qt::KeepAspectRatio);
+        }
+        p.drawPixmap(QRect(QPoint(0, 0), size), pixmap_);
+    }
+
+private:
+    QPixmap pixmap_;
+};
+
+QString accessibleNameOf(const Control& c) {
+    return c.caption().empty() ? QString::fromStdString(c.name()) : toQt(c.caption());
+}
+
+void applyColors(QWidget& w, const Control& c) {
+    QPalette pal = w.palette();
+    const QColor text = colorOf(c.font().color);
+    const QColor disabled = colorOf(kDarkTheme.disabledText);
+    switch (c.kind()) {
+        case ControlKind::Button:
+            pal.setColor(QPalette::Button, colorOf(kDarkTheme.buttonFace));
+            pal.setColor(QPalette::ButtonText, colorOf(kDarkTheme.buttonText));
+            pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+            break;
+        case ControlKind::GroupBox:
+        case ControlKind::Panel:
+            pal.setColor(QPalette::Window, colorOf(c.color()));
+            pal.setColor(QPalette::WindowText, text);
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, text);
+            break;
+        default:
+            pal.setColor(QPalette::WindowText, text);
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+            break;
+    }
+    w.setPalette(pal);
+}
+
+}  // namespace
+
+void callLater(QObject* context, const CoreCall& call, std::function<void()> f) {
+    QTimer::singleShot(0, context, [call, f = std::move(f)] { call(f); });
+}
+
+void paintFormBackground(QWidget& window, Color color) {
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, colorOf(color));
+    pal.setColor(QPalette::WindowText, colorOf(colors::WindowText));
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+}
+
+ControlViews::ControlViews(QWidget& window, CoreCall call, QPixmap logo)
+    : window_(window), call_(std::move(call)), logo_(std::move(logo)) {}
+
+void ControlViews::createAll(const std::vector<Control*>& controls) {
+    for (Control* c : controls) {
+        create(*c);
+    }
+    applyTabOrder(controls);
+}
+
+QWidget* ControlViews::view(const Control* c) const {
+    auto it = views_.find(c);
+    return it == views_.end() ? nullptr : it->second.data();
+}
+
+QWidget* ControlViews::create(Control& c) {
+    QWidget* parent = c.parent() != nullptr ? view(c.parent()) : &window_;
+    QWidget* w = nullptr;
+    Control* model = &c;
+    switch (c.kind()) {
+        case ControlKind::Button: {
+            auto* b = new QPushButton(toQt(c.caption()), parent);
+            // Enter presses the focused button as Space does.
+            b->setAutoDefault(true);
+            QObject::connect(b, &QPushButton::clicked, b, [this, b, model] {
+                callLater(b, call_, [model] { model->click(); });
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* g = new QGroupBox(toQt(c.caption()), parent);
+            g->setAutoFillBackground(true);
+            w = g;
+            break;
+        }
+        case ControlKind::Panel:
+            w = new PanelView(parent, c);
+            w->setFocusPolicy(Qt::NoFocus);
+            break;
+        case ControlKind::BevelLabel:
+            w = new BevelLabelView(parent, static_cast<const BevelLabel&>(c));
+            break;
+        case ControlKind::Image:
+            w = new ImageView(parent, logo_);
+            break;
+        case ControlKind::Label: {
+            auto* l = new LabelView(toQt(c.caption()), parent);
+            const auto& label = static_cast<const Label&>(c);
+            l->setTextFormat(Qt::PlainText);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            l->setWordWrap(label.wordWrap());
+            l->setMargin(0);
+            l->setIndent(0);
+            if (c.onClick) {
+                l->setCursor(Qt::PointingHandCursor);
+            }
+            l->clicked = [this, l, model] { callLater(l, call_, [model] { model->click(); }); };
+            l->hovered = [this, model](bool entered) {
+                if (onHover) {
+                    call_([this, model, entered] { onHover(*model, entered); });
+                }
+            };
+            w = l;
+            break;
+        }
+    }
+    w->setObjectName(QString::fromStdString(c.name()));
+    w->setFont(fontOf(c.font()));
+    applyColors(*w, c);
+    w->setGeometry(c.left(), c.top(), c.width(), c.height());
+    w->setEnabled(c.enabled());
+    w->setAccessibleName(accessibleNameOf(c));
+    if (c.showHint()) {
+        w->setToolTip(toQt(c.hint()));
+    }
+    w->setVisible(c.visible());
+    views_[&c] = w;
+    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+    return w;
+}
+
+void ControlViews::apply(Control& c, Prop p) {
+    QWidget* w = view(&c);
+    if (w == nullptr) {
+        return;
+    }
+    switch (p) {
+        case Prop::Caption:
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(toQt(c.caption()));
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                button->setText(toQt(c.caption()));
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                group->setTitle(toQt(c.caption()));
+            }
+            w->setAccessibleName(accessibleNameOf(c));
+            w->update();
+            break;
+        case Prop::Bounds:
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        case Prop::Visible:
+            w->setVisible(c.visible());
+            break;
+        case Prop::Enabled:
+            w->setEnabled(c.enabled());
+            break;
+        case Prop::Hint:
+            if (c.showHint()) {
+                w->setToolTip(toQt(c.hint()));
+            }
+            break;
+        case Prop::Font:
+            w->setFont(fontOf(c.font()));
+            applyColors(*w, c);
+            break;
+        case Prop::BackColor:
+            applyColors(*w, c);
+            w->update();
+            break;
+        default:
+            w->update();
+            break;
+    }
+}
+
+void ControlViews::applyTabOrder(const std::vector<Control*>& controls) {
+    // The focus chain visits the children of each parent by their tab order and enters a
+    // container at its own place in its parent's order.
+    std::vector<QWidget*> chain;
+    auto visit = [&](auto& self, const Control* parent) -> void {
+        std::vector<Control*> children;
+        for (Control* c : controls) {
+            if (c->parent() == parent && c->tabOrder() >= 0) {
+                children.push_back(c);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+            return a->tabOrder() < b->tabOrder();
+        });
+        for (Control* c : children) {
+            if (c->kind() == ControlKind::Button) {
+                chain.push_back(view(c));
+            } else {
+                self(self, c);
+            }
+        }
+    };
+    visit(visit, nullptr);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+}  // namespace mk::qt

@@ -1,0 +1,53 @@
+#pragma once
+// Widgets for a form's control models. Each widget renders its model's properties and follows
+// its changes; user input goes back to the model (a click, the pointer entering or leaving).
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/forms/Controls.h"
+
+namespace mk::qt {
+
+// Runs a call into the core; the program's shows an error that escapes and goes on.
+using CoreCall = std::function<void(std::function<void()>)>;
+
+// A user's action reaches the core once the input event has returned, so a handler that opens
+// a box does not hold up the one who pressed (a screen reader's press waits for its reply).
+void callLater(QObject* context, const CoreCall& call, std::function<void()> f);
+
+class ControlViews {
+public:
+    // window: the top-level widget the controls without a parent sit on. logo: what an image
+    // control shows.
+    ControlViews(QWidget& window, CoreCall call, QPixmap logo = {});
+
+    // Creates the widgets in the models' order (parents come before their children) and binds
+    // them; the buttons get their tab order, per parent, from the models.
+    void createAll(const std::vector<Control*>& controls);
+
+    QWidget* view(const Control* c) const;
+
+    // The pointer entered (true) or left (false) a label's area.
+    std::function<void(Control&, bool)> onHover;
+
+private:
+    QWidget* create(Control& c);
+    void apply(Control& c, Prop p);
+    void applyTabOrder(const std::vector<Control*>& controls);
+
+    QWidget& window_;
+    CoreCall call_;
+    QPixmap logo_;
+    std::map<const Control*, QPointer<QWidget>> views_;
+};
+
+// The window's background under our look.
+void paintFormBackground(QWidget& window, Color color);
+
+}  // namespace mk::qt

@@ -1,0 +1,158 @@
+#include "platform/qt/app/ControlViews.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/app/QtServices.h"
+#include "platform/qt/testing/QtTestApp.h"
+
+namespace mk::qt {
+namespace {
+
+using testing::app;
+using testing::directCall;
+using testing::settle;
+
+// A window with a few models of each kind, bound to their widgets.
+struct BoundWindow {
+    QApplication& application = app();  // before any widget
+    BoundWindow() {
+        label = std::make_unique<Label>("Info", nullptr, Rect{8, 8, 100, 20}, "起動中...", &metrics,
+                                        true, false);
+        button = std::make_unique<Button>("Hide", nullptr, Rect{10, 40, 75, 25}, "非表示");
+        group = std::make_unique<GroupBox>("Power", nullptr, Rect{10, 70, 200, 60}, "電源操作");
+        inGroup = std::make_unique<Button>("Sleep", group.get(), Rect{5, 20, 70, 25}, "スリープ");
+        models = {label.get(), button.get(), group.get(), inGroup.get()};
+        views.createAll(models);
+        window.show();
+    }
+    QWidget* viewOf(const Control& c) { return views.view(&c); }
+
+    TextMetrics metrics;
+    QWidget window;
+    ControlViews views{window, directCall()};
+    std::unique_ptr<Label> label;
+    std::unique_ptr<Button> button;
+    std::unique_ptr<GroupBox> group;
+    std::unique_ptr<Button> inGroup;
+    std::vector<Control*> models;
+};
+
+TEST(ControlViews, ModelChangesReachTheWidgets) {
+    struct Case {
+        const char* what;
+        std::function<void(BoundWindow&)> change;
+        std::function<bool(BoundWindow&)> seen;
+    };
+    const std::vector<Case> cases = {
+        {"button caption and its accessible name",
+         [](BoundWindow& w) { w.button->setCaption("終了"); },
+         [](BoundWindow& w) {
+             auto* b = qobject_cast<QPushButton*>(w.viewOf(*w.button));
+             return b->text() == "終了" && b->accessibleName() == "終了";
+         }},
+        {"label caption with the core's line break",
+         [](BoundWindow& w) { w.label->setCaption("PC起動から\r\nPC作業開始から"); },
+         [](BoundWindow& w) {
+             auto* l = qobject_cast<QLabel*>(w.viewOf(*w.label));
+             return l->text() == "PC起動から\nPC作業開始から" &&
+                    l->accessibleName() == "PC起動から\nPC作業開始から";
+         }},
+        {"hidden", [](BoundWindow& w) { w.button->setVisible(false); },
+         [](BoundWindow& w) { return !w.viewOf(*w.button)->isVisible(); }},
+        {"disabled", [](BoundWindow& w) { w.button->setEnabled(false); },
+         [](BoundWindow& w) { return !w.viewOf(*w.button)->isEnabled(); }},
+        {"a disabled group disables its buttons",
+         [](BoundWindow& w) { w.group->setEnabled(false); },
+         [](BoundWindow& w) { return !w.viewOf(*w.inGroup)->isEnabled(); }},
+        {"bounds, relative to the parent",
+         [](BoundWindow& w) {
+             w.inGroup->setBounds({7, 22, 80, 26});
+         },
+         [](BoundWindow& w) {
+             QWidget* v = w.viewOf(*w.inGroup);
+             return v->geometry() == QRect(7, 22, 80, 26) &&
+                    v->parentWidget() == w.viewOf(*w.group);
+         }},
+        {"group title", [](BoundWindow& w) { w.group->setCaption("電源"); },
+         [](BoundWindow& w) { return w.viewOf(*w.group)->accessibleName() == "電源"; }},
+    };
+    for (const Case& c : cases) {
+        BoundWindow w;
+        c.change(w);
+        EXPECT_TRUE(c.seen(w)) << c.what;
+    }
+}
+
+// The core sizes an auto-size label from the metrics; the widget must then show the whole
+// caption, or the layout built on those widths clips text.
+TEST(ControlViews, AutoSizeLabelHoldsItsWholeCaption) {
+    BoundWindow w;
+    w.label->setFont(FontSpec{.family = "ＭＳ ゴシック", .pixelSize = 19, .bold = true});
+    w.label->setCaption(
+        "Windowsインストール(アップデート)から\r\n        2075日18時間31分50秒経過");
+    auto* l = qobject_cast<QLabel*>(w.viewOf(*w.label));
+    EXPECT_EQ(l->geometry(),
+              QRect(w.label->left(), w.label->top(), w.label->width(), w.label->height()));
+    EXPECT_LE(l->sizeHint().width(), l->width());
+    EXPECT_LE(l->sizeHint().height(), l->height());
+    EXPECT_GT(w.label->height(), 30) << "two lines measured";
+}
+
+TEST(ControlViews, PressingAButtonReachesTheCoreAfterTheInputEvent) {
+    BoundWindow w;
+    int clicks = 0;
+    w.button->onClick = [&] { ++clicks; };
+    auto* b = qobject_cast<QPushButton*>(w.viewOf(*w.button));
+
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0) << "queued behind the input event";
+    settle();
+    EXPECT_EQ(clicks, 1);
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        b->setFocus();
+        QTest::keyClick(b, key);
+        settle();
+    }
+    EXPECT_EQ(clicks, 4) << "Enter, keypad Enter and Space press the focused button";
+}
+
+// Created in one order, tabbed in another: the chain follows the models' tab order per parent
+// and enters the group at the group's place.
+TEST(ControlViews, TabOrderFollowsTheModelsPerParent) {
+    app();
+    QWidget window;
+    Button third("Third", nullptr, Rect{0, 0, 10, 10}, "C");
+    Button first("First", nullptr, Rect{0, 20, 10, 10}, "A");
+    GroupBox group("Group", nullptr, Rect{0, 40, 100, 40}, "G");
+    Button groupSecond("GroupSecond", &group, Rect{0, 10, 10, 10}, "y");
+    Button groupFirst("GroupFirst", &group, Rect{20, 10, 10, 10}, "x");
+    third.setTabOrder(2);
+    first.setTabOrder(0);
+    group.setTabOrder(1);
+    groupSecond.setTabOrder(1);
+    groupFirst.setTabOrder(0);
+    ControlViews views(window, directCall());
+    views.createAll({&third, &first, &group, &groupSecond, &groupFirst});
+
+    std::vector<QString> chain;
+    QWidget* w = views.view(&first);
+    for (int i = 0; i < 4; ++i) {
+        chain.push_back(w->objectName());
+        do {
+            w = w->nextInFocusChain();
+        } while (qobject_cast<QPushButton*>(w) == nullptr);
+    }
+    EXPECT_EQ(chain, (std::vector<QString>{"First", "GroupFirst", "GroupSecond", "Third"}));
+}
+
+}  // namespace
+}  // namespace mk::qt

@@ -1,0 +1,220 @@
+// The program entry: `--print-times` without a display, then one copy per user, then the main
+// window, the tray icon and the version dialog, then the event loop.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+#include "core/app/MainForm.h"
+#include "core/app/ProgramEntry.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/SettingsFile.h"
+#include "platform/linux/about/CurlHead.h"
+#include "platform/linux/app/PrintTimes.h"
+#include "platform/linux/app/SingleInstance.h"
+#include "platform/linux/clock/Clock.h"
+#include "platform/linux/clock/InstallDate.h"
+#include "platform/linux/clock/ResumeSource.h"
+#include "platform/linux/notify/SharedObjectSpeech.h"
+#include "platform/linux/power/LogindPower.h"
+#include "platform/linux/power/SleepListener.h"
+#include "platform/linux/session/LogonSession.h"
+#include "platform/linux/settings/Folders.h"
+#include "platform/linux/startup/AutostartService.h"
+#include "platform/qt/about/VersionDialog.h"
+#include "platform/qt/app/MainWindow.h"
+#include "platform/qt/app/QtServices.h"
+
+namespace {
+
+using namespace mk;
+
+bool hasArgument(int argc, char** argv, const char* wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], wanted) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int printTimes() {
+    lnx::Clock clock;
+    lnx::Folders folders;
+    lnx::InstallDateSource installDate;
+    lnx::ResumeSource resumes;
+    lnx::LogonSessionSource logons;
+    IniFileStore settings(configFilePath(dataFolderPath(folders.documentsFolder(), '/')));
+    lnx::PrintTimesSources sources{
+        .start = StartTimeSources{clock, installDate, resumes, logons, WorkHistory::Kept},
+        .settings = settings,
+        .locale = lnx::userLocaleFormats()};
+    lnx::printTimes(std::cout, sources);
+    return 0;
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The refusal of a second copy: the same box as ever, answered before this copy ends.
+void refuseSecondCopy() {
+    QMessageBox box(QMessageBox::Information, fromView(kAppTitle),
+                    fromView(kAlreadyRunningText).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                    QMessageBox::Ok);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.open();
+    loop.exec();
+}
+
+int screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? static_cast<int>(std::lround(dpi)) : 96;
+}
+
+// Forwards to the version dialog once it exists (it is made after the main form).
+class VersionDialogSlot : public IVersionDialog {
+public:
+    void showModal() override {
+        if (dialog) {
+            dialog->showModal();
+        }
+    }
+    std::unique_ptr<qt::VersionDialog> dialog;
+};
+
+int run(int& argc, char** argv) {
+    lnx::SingleInstance instance;
+    const bool refused = instance.acquire() == lnx::SingleInstance::Result::Refused;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mirokane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("mirokane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(qt::programIcon());
+    if (refused) {
+        refuseSecondCopy();
+        return 0;
+    }
+
+    qt::MainWindow* mainWindow = nullptr;
+    VersionDialogSlot versionDialog;
+    qt::Dialogs dialogs([&](DialogOwner owner) -> QWidget* {
+        if (owner == DialogOwner::VersionWindow && versionDialog.dialog) {
+            return versionDialog.dialog.get();
+        }
+        return owner == DialogOwner::None ? nullptr : mainWindow;
+    });
+    // An error that a handler does not catch ends that handler only: it is shown and the
+    // program carries on.
+    const qt::CoreCall call = [&dialogs](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            dialogs.showError(e.what());
+        }
+    };
+
+    qt::MainWindow window(call);
+    mainWindow = &window;
+    qt::TextMetrics metrics;
+    qt::Shell shell;
+    qt::Taskbar taskbar;
+    lnx::Clock clock;
+    lnx::Folders folders;
+    lnx::InstallDateSource installDate;
+    lnx::ResumeSource resumeSource;
+    lnx::LogonSessionSource logonSessions;
+    IniFileStoreFactory iniFiles;
+    lnx::AutostartService autostart;
+    lnx::LogindPower power;
+    auto voice = lnx::makeVoice();
+    lnx::CurlHead http;
+    const int dpi = screenDpi();
+
+    MainForm form(AppPlatform{.clock = clock,
+                              .metrics = metrics,
+                              .host = window,
+                              .dialogs = dialogs,
+                              .taskbar = taskbar,
+                              .shell = shell,
+                              .folders = folders,
+                              .installDate = installDate,
+                              .resumeEvents = resumeSource,
+                              .logonSessions = logonSessions,
+                              .iniFiles = iniFiles,
+                              .shortcuts = autostart,
+                              .power = power,
+                              .voice = *voice,
+                              .versionDialog = versionDialog,
+                              .locale = lnx::userLocaleFormats(),
+                              .workHistory = WorkHistory::Kept,
+                              .dpi = dpi});
+    window.bind(form);
+    try {
+        form.FormCreate();
+    } catch (const std::exception& e) {
+        // The rest of the creation is skipped; the window still comes up and can be closed.
+        dialogs.showError(e.what());
+        form.Timer1.setEnabled(true);
+    }
+
+    versionDialog.dialog = std::make_unique<qt::VersionDialog>(
+        qt::VersionDialogDeps{.owner = &window,
+                              .settings = iniFiles.open(form.configPath()),
+                              .http = http,
+                              .metrics = metrics,
+                              .dpi = dpi,
+                              .call = call});
+
+    // Sleep and wake from logind; without a system bus there are none.
+    lnx::SleepListener sleep;
+    std::unique_ptr<QSocketNotifier> sleepNotifier;
+    if (sleep.connected()) {
+        sleep.onSuspend = [&] { call([&] { form.WMPowerBroadcast(PowerEvent::Suspend); }); };
+        sleep.onResume = [&] {
+            call([&] {
+                resumeSource.recordResume(clock.now());
+                form.WMPowerBroadcast(PowerEvent::Resume);
+            });
+        };
+        sleepNotifier = std::make_unique<QSocketNotifier>(sleep.fd(), QSocketNotifier::Read);
+        QObject::connect(sleepNotifier.get(), &QSocketNotifier::activated,
+                         [&] { sleep.process(); });
+        sleep.process();
+    }
+
+    // Config.ini is written when the form closes, when the session ends and when the program
+    // quits otherwise; the window makes sure one of them writes.
+    window.onClosed = [] { QCoreApplication::quit(); };
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&](QSessionManager&) { call([&] { window.queryClose(); }); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [&] { call([&] { window.queryClose(); }); });
+
+    window.showCentred();
+    QApplication::exec();
+    call([&] { form.FormDestroy(); });
+    versionDialog.dialog.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (hasArgument(argc, argv, "--print-times")) {
+        return printTimes();
+    }
+    return run(argc, argv);
+}

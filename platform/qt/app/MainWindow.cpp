@@ -1,0 +1,211 @@
+#include "platform/qt/app/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/qt/app/QtServices.h"
+
+namespace mk::qt {
+
+QIcon programIcon() {
+    initResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/mirokane/icons/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+MainWindow::MainWindow(CoreCall call)
+    // A tool window keeps out of the taskbar; the caption bar has no close box, as the form
+    // closes from its own buttons and the tray menu.
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      call_(std::move(call)) {
+    setWindowIcon(programIcon());
+    tray_.setIcon(programIcon());
+}
+
+MainWindow::~MainWindow() {
+    tray_.hide();
+}
+
+void MainWindow::bind(MainForm& form) {
+    form_ = &form;
+    setWindowTitle(QString::fromStdString(form.Window.caption()));
+    setAccessibleName(windowTitle());
+    setFont(fontOf(form.Window.font));
+    paintFormBackground(*this, form.Window.color);
+
+    views_ = std::make_unique<ControlViews>(*this, call_);
+    views_->createAll(form.Window.controls());
+
+    form.Window.setObserver([this](Form&, Prop p) { applyForm(p); });
+    applyForm(Prop::Bounds);
+
+    timer_.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        call_([this] {
+            closeQueried_ = false;
+            form_->Timer1.tick();
+        });
+    });
+    form.Timer1.setObserver([this](Timer&) { applyTimer(); });
+    applyTimer();
+
+    QObject::connect(&tray_, &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger) {
+                             callLater(this, call_, [this] { form_->TrayIcon1.click(); });
+                         }
+                     });
+    form.TrayIcon1.setObserver([this](TrayIcon&, TrayIcon::Event e) { applyTray(e); });
+    applyTray(TrayIcon::Event::Hint);
+    applyTray(TrayIcon::Event::PopupMenu);
+    applyTray(TrayIcon::Event::Visible);
+}
+
+void MainWindow::applyForm(Prop p) {
+    if (applyingState_) {
+        return;
+    }
+    const Form& f = form_->Window;
+    if (p == Prop::Bounds) {
+        setFixedSize(f.clientWidth(), f.clientHeight());
+        if (f.left() != 0 || f.top() != 0) {
+            move(f.left(), f.top());
+        }
+    } else if (p == Prop::Other) {
+        // The window has no taskbar button: minimised, it waits in the tray.
+        applyingState_ = true;
+        if (f.windowState() == WindowState::Normal) {
+            QWidget::show();
+        } else {
+            hide();
+        }
+        applyingState_ = false;
+    }
+}
+
+void MainWindow::applyTimer() {
+    if (form_->Timer1.enabled()) {
+        timer_.start(static_cast<int>(form_->Timer1.interval()));
+    } else {
+        timer_.stop();
+    }
+}
+
+void MainWindow::applyTray(TrayIcon::Event e) {
+    const TrayIcon& model = form_->TrayIcon1;
+    switch (e) {
+        case TrayIcon::Event::Hint:
+            tray_.setToolTip(toQt(model.hint()));
+            break;
+        case TrayIcon::Event::Balloon:
+            tray_.showMessage(toQt(model.balloonTitle), toQt(model.balloonHint),
+                              QSystemTrayIcon::Information, 10000);
+            break;
+        case TrayIcon::Event::PopupMenu:
+            // The menu is offered once the form attaches it (after the start times are known).
+            tray_.setContextMenu(nullptr);
+            menu_.reset();
+            if (model.popupMenu() != nullptr) {
+                menu_ = std::make_unique<MenuView>(*model.popupMenu(), call_);
+                tray_.setContextMenu(menu_->menu());
+            }
+            break;
+        case TrayIcon::Event::Visible:
+            tray_.setVisible(model.visible());
+            break;
+    }
+}
+
+void MainWindow::showCentred() {
+    const QRect screen = this->screen()->availableGeometry();
+    move(screen.center() - rect().center());
+    form_->Window.notePosition(x(), y());
+    QWidget::show();
+}
+
+void MainWindow::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::show() {
+    QWidget::show();
+    raise();
+}
+
+void MainWindow::setForeground() {
+    raise();
+    activateWindow();
+}
+
+void MainWindow::close() {
+    // As a posted close: the handler that asked returns first.
+    QTimer::singleShot(0, this, [this] { finishClose(); });
+}
+
+void MainWindow::queryClose() {
+    if (closeQueried_ || form_ == nullptr) {
+        return;
+    }
+    closeQueried_ = true;
+    // The form never refuses a close.
+    bool canClose = true;
+    form_->FormCloseQuery(canClose);
+}
+
+void MainWindow::finishClose() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    call_([this] { queryClose(); });
+    timer_.stop();
+    tray_.hide();
+    QWidget::hide();
+    if (onClosed) {
+        onClosed();
+    }
+}
+
+TextSize MainWindow::outerSize() {
+    const QRect r = frameGeometry();
+    return {r.width(), r.height()};
+}
+
+TextSize MainWindow::screenSize() {
+    const QRect r = screen()->geometry();
+    return {r.width(), r.height()};
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A close from the window manager puts the window in the tray; the program ends from its
+    // own buttons and menu.
+    event->ignore();
+    if (!closing_) {
+        call_([this] { form_->Window.setWindowState(WindowState::Minimized); });
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (form_ != nullptr && isVisible()) {
+        form_->Window.notePosition(x(), y());
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && form_ != nullptr && !applyingState_ &&
+        isMinimized()) {
+        applyingState_ = true;
+        form_->Window.setWindowState(WindowState::Minimized);
+        applyingState_ = false;
+        hide();
+    }
+}
+
+}  // namespace mk::qt

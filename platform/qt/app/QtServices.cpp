@@ -1,0 +1,153 @@
+#include "platform/qt/app/QtServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "core/app/ProgramEntry.h"
+#include "core/forms/Theme.h"
+
+// Outside any namespace, as the resource compiler names its function there.
+static void initMirokaneResources() {
+    Q_INIT_RESOURCE(mirokane);
+}
+
+namespace mk::qt {
+
+void initResources() {
+    // A static library's resources are not registered by themselves.
+    initMirokaneResources();
+}
+
+QString toQt(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QFont fontOf(const FontSpec& spec) {
+    const QString family = QString::fromStdString(spec.family);
+    // ＭＳ ゴシック is monospaced (the headline's full-width spaces line up on it); Tahoma is
+    // proportional. Each falls back to an installed font of the same kind.
+    const bool fixedPitch =
+        family.contains(QStringLiteral("ゴシック")) && !family.contains(QStringLiteral("Ｐ"));
+    QStringList families{family};
+    if (fixedPitch) {
+        families << QStringLiteral("IPAGothic") << QStringLiteral("Noto Sans Mono CJK JP");
+    } else {
+        families << QStringLiteral("IPAPGothic") << QStringLiteral("DejaVu Sans");
+    }
+    families << QStringLiteral("Noto Sans CJK JP");
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, spec.pixelSize));
+    font.setBold(spec.bold);
+    return font;
+}
+
+QColor colorOf(Color c) {
+    // The system colours a disabled label is engraved with.
+    constexpr Color btnShadow = 0xFF000010;
+    constexpr Color btnHighlight = 0xFF000014;
+    if (c == btnShadow) {
+        return QColor(0x12, 0x16, 0x1E);
+    }
+    if (c == btnHighlight) {
+        return QColor(0x4A, 0x55, 0x69);
+    }
+    const Color rgb = themed(kDarkTheme, c);
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
+    const QFontMetrics fm(fontOf(font));
+    TextSize size;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size.width = std::max(size.width, fm.horizontalAdvance(QString::fromStdString(line)));
+        size.height += fm.height();
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    return size;
+}
+
+namespace {
+
+// Shows the box and returns once it is answered (or the program ends).
+QAbstractButton* runBox(QMessageBox& box, bool topmost) {
+    if (topmost) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.open();
+    box.raise();
+    box.activateWindow();
+    loop.exec();
+    return box.clickedButton();
+}
+
+QWidget* activeOr(QWidget* fallback) {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : fallback;
+}
+
+const QString kTitle =
+    QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size()));
+
+}  // namespace
+
+BoxAnswer Dialogs::messageBox(DialogOwner owner, const std::string& text,
+                              const std::string& caption, BoxStyle style) {
+    const bool yesNo = style.buttons == BoxButtons::YesNo;
+    QMessageBox box(
+        style.icon == BoxIcon::Question ? QMessageBox::Question : QMessageBox::Information,
+        toQt(caption), toQt(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        owners_(owner));
+    if (yesNo) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    }
+    QAbstractButton* clicked = runBox(box, style.layer == BoxLayer::Topmost);
+    if (!yesNo) {
+        return BoxAnswer::Ok;
+    }
+    return clicked == box.button(QMessageBox::Yes) ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+void Dialogs::showMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, kTitle, toQt(text), QMessageBox::Ok,
+                    activeOr(owners_(DialogOwner::MainWindow)));
+    runBox(box, false);
+}
+
+void Dialogs::showError(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, kTitle, toQt(text), QMessageBox::Ok,
+                    activeOr(owners_(DialogOwner::MainWindow)));
+    runBox(box, true);
+}
+
+void Shell::open(DialogOwner, const std::string& fileOrUrl) {
+    const QString target = QString::fromStdString(fileOrUrl);
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace mk::qt
