@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {

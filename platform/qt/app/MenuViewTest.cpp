@@ -6,7 +6,7 @@
 
 #include <QActionGroup>
 
-#include "core/testing/FakePlatform.h"
+#include "core/app/testing/FakePlatform.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {
