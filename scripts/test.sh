@@ -63,6 +63,16 @@ build win32 || build_ok=0
 run_ctest linux
 run_ctest linux-asan
 
+echo "== package linux"
+if cmake --build --preset linux --target package >"$log/package-linux.log" 2>&1 &&
+    bash tests/package/debian.sh build/linux/mirokane_*.deb >>"$log/package-linux.log" 2>&1; then
+    passed=$((passed + 1))
+    grep -E '^(lintian|print-times|PASSED)' "$log/package-linux.log"
+else
+    failed=$((failed + 1))
+    tail -n 20 "$log/package-linux.log"
+fi
+
 # One Wine prefix and one X server for all Windows tests of this run.
 export MK_WINE_ROOT="$root/build/wine"
 rm -rf "$MK_WINE_ROOT/prefix"

@@ -5,7 +5,7 @@
 # window comes up and that it ends with 0 when closed.
 # Usage: windows-zip.sh <Kadrilo….zip> <version>   (the Wine environment of scripts/wine-env.sh)
 set -u
-zip=$1
+zip=$(realpath "$1")
 version=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/wine-env.sh" || exit 1
@@ -57,7 +57,14 @@ for _ in $(seq 1 150); do
 done
 xdotool search --name '^Mirokane\?$' >/dev/null 2>&1 || { kill $pid; fail "no window"; }
 echo "started from: $winpath"
-"$MK_WINE" taskkill /im Mirokane.exe >/dev/null 2>&1
+# 終了 from the tray icon's menu (Wine's tray window sits at the top left without a window
+# manager); the menu is there once the start times are determined.
+for _ in $(seq 1 10); do
+    sleep 1
+    xdotool mousemove 12 32 click 3 && sleep 0.5 && xdotool key e
+    sleep 1
+    kill -0 $pid 2>/dev/null || break
+done
 for _ in $(seq 1 100); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.2
