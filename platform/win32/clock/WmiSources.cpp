@@ -83,8 +83,8 @@ using ObjectVisitor = std::function<std::optional<SourceError>(IWbemClassObject&
 
 // Runs a WQL query on root\cimv2 of this computer and hands each object to visit, one at a time,
 // until it asks to stop. An error of the enumerator's Next ends the loop like the end of data.
-std::optional<SourceError> runQuery(const std::string& wql, long flags,
-                                    const ObjectVisitor& visit) {
+std::optional<SourceError> runQueryOnce(const std::string& wql, long flags,
+                                        const ObjectVisitor& visit) {
     ComPtr<IWbemLocator> locator;
     HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWbemLocator, locator.putVoid());
@@ -124,6 +124,15 @@ std::optional<SourceError> runQuery(const std::string& wql, long flags,
             return std::nullopt;
         }
     }
+}
+
+// The queries run once, at the determination: WMI's libraries are let go as soon as its last
+// object is, instead of staying loaded for the rest of the run.
+std::optional<SourceError> runQuery(const std::string& wql, long flags,
+                                    const ObjectVisitor& visit) {
+    auto result = runQueryOnce(wql, flags, visit);
+    CoFreeUnusedLibrariesEx(0, 0);
+    return result;
 }
 
 std::optional<SourceError> readProperty(IWbemClassObject& object, const wchar_t* name,
