@@ -106,11 +106,14 @@ private_kb() {
 }
 
 # The process whose command line names the program: Wine and Python start it through a loader.
+# Under Wine it must also belong to our prefix (own_env), not to another user's.
+own_env=""
 find_process() {
     local launcher=$1 pattern=$2 pid
     for _ in $(seq 1 100); do
         for pid in $launcher $(pgrep -f -- "$pattern" 2>/dev/null); do
-            if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$pattern"; then
+            if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$pattern" &&
+                { [ -z "$own_env" ] || tr '\0' '\n' <"/proc/$pid/environ" | grep -qx -- "$own_env"; }; then
                 echo "$pid"
                 return 0
             fi
@@ -123,11 +126,15 @@ find_process() {
 # Waits for a mapped window whose name matches; prints the seconds since start (a date +%s.%N).
 wait_window() {
     local name=$1 start=$2
-    if timeout 30 xdotool search --sync --onlyvisible --name "$name" >/dev/null 2>&1; then
-        echo "$(date +%s.%N) $start" | awk '{printf "%.2f", $1 - $2}'
-    else
-        echo "-"
-    fi
+    local i
+    for i in $(seq 1 1500); do  # every 20 ms (xdotool's --sync polls only twice a second)
+        if xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; then
+            echo "$(date +%s.%N) $start" | awk '{printf "%.2f", $1 - $2}'
+            return
+        fi
+        sleep 0.02
+    done
+    echo "-"
 }
 
 # measure LABEL FLOOR-LABEL WINDOW-NAME PATTERN [WINESERVER-PID] -- COMMAND...
@@ -177,12 +184,14 @@ if [ -f build/win64/Mirokane.exe ] && [ -f build/win64/BareWindow.exe ]; then
     export MK_WINE_ROOT="$root/build/bench-wine" MK_OWN_DISPLAY=0
     # shellcheck source=/dev/null
     source scripts/wine-env.sh
+    own_env="WINEPREFIX=$WINEPREFIX"
     wineserver -p 600  # one server for the whole run, so that no start-up pays for its own
     "$MK_WINE" cmd /c exit >/dev/null 2>&1  # the prefix's services are up before the first row
-    dev_ino=$(stat -c '%d %i' "$WINEPREFIX" | awk '{printf "%x-%x", $1, $2}')
+    # Our prefix's server works in a folder named after the prefix's device and inode.
+    server_dir=$(stat -c '%d %i' "$WINEPREFIX" | awk '{printf "server-%x-%x", $1, $2}')
     server=""
     for p in $(pgrep wineserver); do
-        [ "$(readlink "/proc/$p/cwd")" = "/tmp/.wine-$(id -u)/server-$dev_ino" ] && server=$p
+        [ "$(basename "$(readlink "/proc/$p/cwd")")" = "$server_dir" ] && server=$p
     done
     [ -n "$server" ] || note "the prefix's wineserver was not found: its CPU is not shown"
     measure BareWindow - '^BareWindow$' 'BareWindow.exe' "$server" -- \
@@ -190,6 +199,7 @@ if [ -f build/win64/Mirokane.exe ] && [ -f build/win64/BareWindow.exe ]; then
     measure Mirokane.exe BareWindow '^Mirokane\?$' 'Mirokane.exe' "$server" -- \
         "$MK_WINE" build/win64/Mirokane.exe
     wineserver -k 2>/dev/null  # this prefix's server only, with the services it started
+    own_env=""
 else
     note "the Windows rows need build/win64/Mirokane.exe and BareWindow.exe (mingw-w64)"
 fi

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
 
     QPixmap pixels(16, 16);
     pixels.fill(Qt::darkCyan);
-    QSystemTrayIcon tray(QIcon(pixels));
+    QSystemTrayIcon tray{QIcon(pixels)};
     tray.show();
 
     unsigned ticks = 0;

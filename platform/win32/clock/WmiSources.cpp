@@ -126,8 +126,9 @@ std::optional<SourceError> runQueryOnce(const std::string& wql, long flags,
     }
 }
 
-// The queries run once, at the determination: WMI's libraries are let go as soon as its last
-// object is, instead of staying loaded for the rest of the run.
+// The queries run once, at the determination: COM is asked to unload the libraries that WMI's
+// objects no longer hold, instead of keeping them for the rest of the run (those that refuse to
+// be unloaded stay: Wine's wbemprox does, with its Direct3D and printing imports).
 std::optional<SourceError> runQuery(const std::string& wql, long flags,
                                     const ObjectVisitor& visit) {
     auto result = runQueryOnce(wql, flags, visit);
