@@ -28,4 +28,4 @@ if [ -z "$total" ]; then
 fi
 echo "ticks: $grind_ticks"
 echo "instructions: $total"
-echo "instructions per tick: $(( total / grind_ticks ))"
+echo "instructions per tick: $(( total / grind_ticks )) (averaged over the ticks that move the seconds and those that do not)"

@@ -30,17 +30,17 @@ constexpr std::int64_t kMinute = 60 * kSecond;
 constexpr std::int64_t kHour = 60 * kMinute;
 
 enum class Kind {
-    Tick,            // a little time passes, then a tick
-    Wait,            // minutes to hours pass, ticking now and then
-    Sleep,           // suspend, time passes, resume
-    DoubleResume,    // suspend, time passes, two resumes
-    LoneResume,      // a resume without a suspend
-    ClockJump,       // the wall clock is set, the counter runs on
-    ZoneChange,      // the local time moves by whole hours
-    RestartSameBoot, // the program ends and starts again
-    Reboot,          // the program ends, the PC restarts, the program starts
-    Interval,        // another reminder interval
-    Toggle,          // a reminder switched on or off
+    Tick,             // a little time passes, then a tick
+    Wait,             // minutes to hours pass, ticking now and then
+    Sleep,            // suspend, time passes, resume
+    DoubleResume,     // suspend, time passes, two resumes
+    LoneResume,       // a resume without a suspend
+    ClockJump,        // the wall clock is set, the counter runs on
+    ZoneChange,       // the local time moves by whole hours
+    RestartSameBoot,  // the program ends and starts again
+    Reboot,           // the program ends, the PC restarts, the program starts
+    Interval,         // another reminder interval
+    Toggle,           // a reminder switched on or off
 };
 
 struct Op {
@@ -49,9 +49,9 @@ struct Op {
 };
 
 std::string describe(const Op& op) {
-    static const char* const names[] = {"tick",      "wait",     "sleep", "double-resume",
-                                        "lone-resume", "clock-jump", "zone-change",
-                                        "restart",   "reboot",   "interval", "toggle"};
+    static const char* const names[] = {"tick",        "wait",       "sleep",       "double-resume",
+                                        "lone-resume", "clock-jump", "zone-change", "restart",
+                                        "reboot",      "interval",   "toggle"};
     return std::string(names[static_cast<int>(op.kind)]) + "(" + std::to_string(op.amount) + ")";
 }
 
@@ -121,6 +121,7 @@ public:
 private:
     void start() {
         form = fp.createForm();
+        form->BtnExpandClick();  // the working time is kept up to date only where it is seen
         ++run_;
         seenBoxes_ = fp.dialogs.boxes.size();
         form->Timer1.tick();  // the first tick determines the start times
@@ -229,7 +230,7 @@ private:
     }
 
     // Notices by what they announce: the daily ones per run of the program, the hourly ones per
-// work period within it.
+    // work period within it.
     void takeBoxes() {
         static const std::regex daily("PC起動から([0-9]+)日経ちました。");
         static const std::regex hourly("PC作業開始から([0-9]+)時間経ちました。");
@@ -274,7 +275,8 @@ private:
         if (form->Label1->caption() != headline) {
             return "headline \"" + form->Label1->caption() + "\", expected \"" + headline + "\"";
         }
-        static const std::regex working("実稼働時間: 最大([0-9]+)日([0-9]+)時間([0-9]+)分([0-9]+)秒");
+        static const std::regex working(
+            "実稼働時間: 最大([0-9]+)日([0-9]+)時間([0-9]+)分([0-9]+)秒");
         std::smatch m;
         const std::string& workingText = form->LblWorkTime->caption();
         if (!std::regex_match(workingText, m, working)) {
@@ -364,8 +366,8 @@ TEST(ClockProperties, HoldAfterEveryStepOfRandomSequences) {
             for (const Op& op : small) {
                 text << describe(op) << ' ';
             }
-            FAIL() << "seed " << kSeed << ", sequence " << n << ": " << *broken
-                   << "\nshrunk to " << small.size() << " steps: " << text.str() << "\n"
+            FAIL() << "seed " << kSeed << ", sequence " << n << ": " << *broken << "\nshrunk to "
+                   << small.size() << " steps: " << text.str() << "\n"
                    << *runOnFreshMachine(small);
         }
     }

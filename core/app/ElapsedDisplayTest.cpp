@@ -46,6 +46,7 @@ TEST_F(ElapsedDisplayTest, FullModeShowsEveryTimeAndTheFourLineTrayHint) {
     keepSleepTotal(86'400);
     fp.resumeEvents.answer.time = ago(25 * kHour + 3 * kSecond);
     createAndDetermine();
+    form->BtnExpandClick();
     showFull();
     EXPECT_EQ(form->Label1->caption(),
               "PC起動から　　　2日0時間0分0秒経過\r\nPC作業開始から　25時間0分3秒経過");
@@ -86,6 +87,7 @@ TEST_F(ElapsedDisplayTest, ProvisionalModeRefreshesOnlyTheFirstLine) {
 TEST_F(ElapsedDisplayTest, ASleepTotalBeyondTheRunIsDroppedBeforeItIsShown) {
     keepSleepTotal(2 * 86'400 + 1);
     form = fp.createForm();
+    form->BtnExpandClick();
     twoTicks();
     EXPECT_EQ(form->clock().TotalSleepingSeconds, 0);
     EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大2日0時間0分0秒");

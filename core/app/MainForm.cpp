@@ -1,5 +1,6 @@
 #include "core/app/MainForm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/StoredForm.h"
@@ -294,6 +295,11 @@ void MainForm::BtnExpandClick() {
         BtnExpand->setCaption("▲");
         BtnExpand->setHint("その他の情報を隠します");
     }
+    // The panel's labels were left alone while it was collapsed: bring them up to date now.
+    if (shown_) {
+        const ClockValues& v = clock();
+        ShowElapsedTime(v.TempSystemStartTime > 0 ? v.TempSystemStartTime : v.SystemStartTime);
+    }
 }
 
 void MainForm::BtnMinimizeClick() {
@@ -357,10 +363,14 @@ void MainForm::Timer1Timer() {
     }
     clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     clock_.settle(now());
+    const auto refreshesBefore = displayRefreshes_;
     ShowElapsedTime(clock().SystemStartTime);
-    p_.host.processMessages();
+    // Lets the window paint the new texts before a notice may block it; a tick that changed
+    // nothing has nothing to paint.
+    if (displayRefreshes_ != refreshesBefore) {
+        p_.host.processMessages();
+    }
     CheckNotifications(now());
-    HideTaskbarButton();
 }
 
 // Runs once per run, from the tick driver. A failing source counts as having found nothing:
@@ -401,42 +411,94 @@ void MainForm::WMPowerBroadcast(PowerEvent event) {
 }
 
 // Refreshes the texts, the tray hint and the lower half of the window. It only reads the clock
-// account: the tick settles it first.
+// account: the tick settles it first. The texts are built only when what they show has changed
+// (the timer fires twice a second, the seconds move once); the labels of the collapsed panel
+// and of a minimised window wait until they can be seen.
 void MainForm::ShowElapsedTime(DateTime bootTime) {
     const ClockValues& v = clock();
     const DateTime at = now();
     const bool full = bootTime == v.SystemStartTime;
-
-    const std::string runningText = runningTimeText(SplitElapsed(bootTime, at));
-    std::string workText;
-    if (full) {
-        workText = workStartText(secondsBetween(v.SleepEndTime, at), p_.workHistory);
-        TrayIcon1.setHint(trayHintText(runningText, workText));
+    const bool windowShown = Window.windowState() == WindowState::Normal;
+    const bool panelShown = windowShown && Panel1->visible();
+    const bool installKnown = v.WindowsInstallTime > 0;
+    const DisplayInputs inputs{
+        .bootTime = bootTime,
+        .installTime = panelShown ? v.WindowsInstallTime : 0,
+        .sinceBoot = secondsBetween(bootTime, at),
+        .sinceWorkStart = full ? secondsBetween(v.SleepEndTime, at) : 0,
+        .sleepingSeconds = full ? v.TotalSleepingSeconds : 0,
+        .sinceInstall = panelShown && installKnown ? secondsBetween(v.WindowsInstallTime, at) : 0,
+        .full = full,
+        .windowShown = windowShown,
+        .panelShown = panelShown};
+    if (shown_ != inputs) {
+        shown_ = inputs;
+        ++displayRefreshes_;
+        showTexts(inputs, at);
     }
+    if (windowShown) {
+        layOutBelowTexts();
+    }
+}
 
-    if (Window.windowState() != WindowState::Normal) {
+void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
+    TextBuffers& t = texts_;
+    t.running.clear();
+    appendRunningTimeText(t.running, SplitElapsed(in.bootTime, at));
+    if (in.full) {
+        t.work.clear();
+        appendWorkStartText(t.work, in.sinceWorkStart, p_.workHistory);
+        t.scratch.clear();
+        appendTrayHintText(t.scratch, t.running, t.work);
+        TrayIcon1.setHint(t.scratch);
+    }
+    if (!in.windowShown) {
         return;
     }
 
-    std::string headline = "PC起動から　　　" + runningText;
-    if (full) {
-        headline += "\r\nPC作業開始から　" + workText;
-        LblWorkTime->setCaption(
-            workingTimeText(secondsBetween(bootTime, at) - v.TotalSleepingSeconds));
-        LblSystemStartTime->setCaption(systemStartTimeText(bootTime, p_.locale));
-        LblSystemStartTime->setTop(LblWorkTime->top() + LblWorkTime->height() + 5);
+    t.scratch.clear();
+    t.scratch += "PC起動から　　　";
+    t.scratch += t.running;
+    if (in.full) {
+        t.scratch += "\r\nPC作業開始から　";
+        t.scratch += t.work;
     }
-    Label1->setCaption(headline);
+    Label1->setCaption(t.scratch);
+    if (!in.panelShown) {
+        return;
+    }
 
-    if (v.WindowsInstallTime > 0) {
-        LblAfterInstallTime->setCaption(installAgeText(SplitElapsed(v.WindowsInstallTime, at)));
-        LblInstallTime->setCaption(installDateText(v.WindowsInstallTime, p_.locale));
+    if (in.full) {
+        t.scratch.clear();
+        appendWorkingTimeText(t.scratch, in.sinceBoot - in.sleepingSeconds);
+        LblWorkTime->setCaption(t.scratch);
+        if (t.bootDate != in.bootTime) {
+            t.bootDate = in.bootTime;
+            LblSystemStartTime->setCaption(systemStartTimeText(in.bootTime, p_.locale));
+        }
+    }
+    if (in.installTime > 0) {
+        t.scratch.clear();
+        appendInstallAgeText(t.scratch, SplitElapsed(in.installTime, at));
+        LblAfterInstallTime->setCaption(t.scratch);
+        if (t.installDate != in.installTime) {
+            t.installDate = in.installTime;
+            LblInstallTime->setCaption(installDateText(in.installTime, p_.locale));
+        }
         Panel1->setWidth(std::max(LblInstallTime->width(), LblAfterInstallTime->width()) + 10);
-    } else if (Panel1->visible()) {
+    } else {
         LblAfterInstallTime->setCaption(kUnknownInstallAgeText);
         LblInstallTime->setCaption(kUnknownInstallDateText);
+        t.installDate = 0;
     }
+}
 
+// Places the panel's labels under each other and the buttons under the panel or, while it is
+// collapsed, under the expand button. Every setter leaves an equal value alone.
+void MainForm::layOutBelowTexts() {
+    if (shown_ && shown_->full) {
+        LblSystemStartTime->setTop(LblWorkTime->top() + LblWorkTime->height() + 5);
+    }
     LblAfterInstallTime->setTop(LblSystemStartTime->top() + LblSystemStartTime->height() + 5);
     LblInstallTime->setTop(LblAfterInstallTime->top() + LblAfterInstallTime->height() + 5);
     Panel1->setHeight(LblInstallTime->top() + LblInstallTime->height() + 5);

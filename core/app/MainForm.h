@@ -4,7 +4,9 @@
 // Its handlers keep the names the whole program knows them by and delegate to the subsystems.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app/AppPlatform.h"
@@ -130,6 +132,22 @@ private:
     void LoadSettings();
     void syncMenuMarks();
     void saveOption(Option option, int value);
+
+    // What the shown texts were built from: a display with the same inputs builds nothing.
+    struct DisplayInputs {
+        DateTime bootTime = 0;
+        DateTime installTime = 0;  // 0 while the panel cannot be seen
+        std::int64_t sinceBoot = 0;
+        std::int64_t sinceWorkStart = 0;
+        std::int64_t sleepingSeconds = 0;
+        std::int64_t sinceInstall = 0;
+        bool full = false;
+        bool windowShown = false;
+        bool panelShown = false;
+        friend bool operator==(const DisplayInputs&, const DisplayInputs&) = default;
+    };
+    void showTexts(const DisplayInputs& inputs, DateTime at);
+    void layOutBelowTexts();
     DateTime now() { return p_.clock.now(); }
 
     // INoticeWindow
@@ -161,6 +179,17 @@ private:
         WindowState windowState = WindowState::Normal;
     } handOver_;
     bool closeFailureShown_ = false;
+
+    // The display's buffers, kept so that a steady tick allocates nothing.
+    struct TextBuffers {
+        std::string running;
+        std::string work;
+        std::string scratch;
+        DateTime bootDate = 0;     // the boot time LblSystemStartTime shows
+        DateTime installDate = 0;  // the install time LblInstallTime shows
+    } texts_;
+    std::optional<DisplayInputs> shown_;
+    unsigned displayRefreshes_ = 0;
 };
 
 }  // namespace mk

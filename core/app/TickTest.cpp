@@ -97,8 +97,8 @@ TEST_F(TickTest, TheFirstTickShowsTheProvisionalBootAndDeterminesAtOnce) {
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 0日0時間0分12秒経過\r\nPC作業開始から\r\n 0時間0分12秒経過");
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 3);
-    EXPECT_EQ(fp.installDate.reads, 1);  // never determined twice
+    EXPECT_EQ(fp.taskbar.deleteTabCalls, 2);  // not on every tick
+    EXPECT_EQ(fp.installDate.reads, 1);       // never determined twice
 }
 
 TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
@@ -134,7 +134,7 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     EXPECT_TRUE(form->BtnClose->enabled());
     EXPECT_EQ(form->TrayIcon1.hint().rfind("Mirokane?\r\n ", 0), 0u);
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 2);
+    EXPECT_EQ(fp.taskbar.deleteTabCalls, 1);  // by the determination
 
     advance(500);
     tick();
@@ -313,6 +313,7 @@ TEST_F(TickTest, SettingTheClockChangesNeitherTheRunningTimeNorTheReminders) {
         FakePlatform p;
         p.clock.uptimeMs = 30 * kMinute;  // booted at 08:35:03
         auto f = p.createForm();
+        f->BtnExpandClick();  // the panel's texts are checked too
         f->MenuShowRunedMsgClick();
         f->MenuShowHourMsgClick();
         f->Timer1.tick();
@@ -394,6 +395,7 @@ TEST_F(TickTest, AResumeDuringTheStartUpWaitIsTheWorkStart) {
 TEST_F(TickTest, ASleepOfSeveralDaysIsTakenOffTheWorkingTime) {
     fp.clock.uptimeMs = 30 * kMinute;  // booted at 08:35:03
     create();
+    form->BtnExpandClick();  // the working time is shown
     turnOnReminders(true, true);
     tick();
     advance(20 * kMinute);

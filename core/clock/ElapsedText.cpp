@@ -1,5 +1,8 @@
 #include "core/clock/ElapsedText.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "core/common/DateText.h"
 #include "core/common/WholeUnits.h"
 
@@ -10,9 +13,28 @@ namespace {
 // Six ideographic spaces indent the second line of the installation texts.
 constexpr const char* kInstallIndent = "　　　　　　";
 
-std::string dhms(std::int64_t d, std::int64_t h, std::int64_t m, std::int64_t s) {
-    return std::to_string(d) + "日" + std::to_string(h) + "時間" + std::to_string(m) + "分" +
-           std::to_string(s) + "秒";
+void appendNumber(std::string& out, std::int64_t n) {
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), n);
+    out.append(digits, result.ptr);
+}
+
+void appendDhms(std::string& out, std::int64_t d, std::int64_t h, std::int64_t m, std::int64_t s) {
+    appendNumber(out, d);
+    out += "日";
+    appendNumber(out, h);
+    out += "時間";
+    appendNumber(out, m);
+    out += "分";
+    appendNumber(out, s);
+    out += "秒";
+}
+
+template <typename... Args>
+std::string built(void (*append)(std::string&, Args...), Args... args) {
+    std::string out;
+    append(out, args...);
+    return out;
 }
 
 }  // namespace
@@ -27,25 +49,58 @@ ElapsedParts SplitElapsed(DateTime from, DateTime now) {
             static_cast<std::int32_t>(minutes), static_cast<std::int32_t>(seconds)};
 }
 
+void appendRunningTimeText(std::string& out, const ElapsedParts& e) {
+    appendDhms(out, e.days, e.hours, e.minutes, e.seconds);
+    out += "経過";
+}
+
+void appendWorkStartText(std::string& out, std::int64_t ws, WorkHistory history) {
+    if (history != WorkHistory::Kept) {
+        out += "最大";
+    }
+    appendNumber(out, static_cast<std::int32_t>(ws / 3600));
+    out += "時間";
+    appendNumber(out, (ws % 3600) / 60);
+    out += "分";
+    appendNumber(out, ws % 60);
+    out += "秒経過";
+}
+
+void appendWorkingTimeText(std::string& out, std::int64_t work) {
+    const auto days = static_cast<std::int32_t>(work / 86400);
+    const std::int64_t r = work % 86400;
+    out += "実稼働時間: 最大";
+    appendDhms(out, days, r / 3600, (r % 3600) / 60, r % 60);
+}
+
+void appendInstallAgeText(std::string& out, const ElapsedParts& e) {
+    out += "Windowsインストール(アップデート)から\r\n";
+    out += kInstallIndent;
+    appendRunningTimeText(out, e);
+}
+
+void appendTrayHintText(std::string& out, const std::string& runningText,
+                        const std::string& workText) {
+    out += "Mirokane?\r\n ";
+    out += runningText;
+    out += "\r\nPC作業開始から\r\n ";
+    out += workText;
+}
+
 std::string runningTimeText(const ElapsedParts& e) {
-    return dhms(e.days, e.hours, e.minutes, e.seconds) + "経過";
+    return built<const ElapsedParts&>(appendRunningTimeText, e);
 }
 
 std::string workStartText(std::int64_t ws, WorkHistory history) {
-    const auto hours = static_cast<std::int32_t>(ws / 3600);
-    return std::string(history == WorkHistory::Kept ? "" : "最大") + std::to_string(hours) +
-           "時間" + std::to_string((ws % 3600) / 60) + "分" + std::to_string(ws % 60) + "秒経過";
+    return built<std::int64_t, WorkHistory>(appendWorkStartText, ws, history);
 }
 
 std::string workingTimeText(std::int64_t work) {
-    const auto days = static_cast<std::int32_t>(work / 86400);
-    const std::int64_t r = work % 86400;
-    return "実稼働時間: 最大" + dhms(days, r / 3600, (r % 3600) / 60, r % 60);
+    return built<std::int64_t>(appendWorkingTimeText, work);
 }
 
 std::string installAgeText(const ElapsedParts& e) {
-    return std::string("Windowsインストール(アップデート)から\r\n") + kInstallIndent +
-           runningTimeText(e);
+    return built<const ElapsedParts&>(appendInstallAgeText, e);
 }
 
 std::string installDateText(DateTime installTime, const LocaleFormats& locale) {
@@ -58,7 +113,7 @@ std::string systemStartTimeText(DateTime bootTime, const LocaleFormats& locale) 
 }
 
 std::string trayHintText(const std::string& runningText, const std::string& workText) {
-    return "Mirokane?\r\n " + runningText + "\r\nPC作業開始から\r\n " + workText;
+    return built<const std::string&, const std::string&>(appendTrayHintText, runningText, workText);
 }
 
 std::string startUpWaitHint(std::int64_t minutesLeft) {

@@ -34,6 +34,14 @@ std::string installDateText(DateTime installTime, const LocaleFormats& locale);
 std::string systemStartTimeText(DateTime bootTime, const LocaleFormats& locale);
 // The four-line tray hint of the full display.
 std::string trayHintText(const std::string& runningText, const std::string& workText);
+// The same texts appended to a buffer the caller keeps: a display that refreshes every second
+// reuses its buffers and allocates nothing once they have grown.
+void appendRunningTimeText(std::string& out, const ElapsedParts& elapsed);
+void appendWorkStartText(std::string& out, std::int64_t secondsSinceWorkStart, WorkHistory history);
+void appendWorkingTimeText(std::string& out, std::int64_t workSeconds);
+void appendInstallAgeText(std::string& out, const ElapsedParts& sinceInstall);
+void appendTrayHintText(std::string& out, const std::string& runningText,
+                        const std::string& workText);
 // The tray hint during the start-up wait.
 std::string startUpWaitHint(std::int64_t minutesLeft);
 

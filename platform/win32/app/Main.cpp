@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
+
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
 #include "core/startup/StartUpShortcut.h"
@@ -38,14 +41,19 @@ int screenDpi() {
     return dpi > 0 ? dpi : 96;
 }
 
-// Forwards to the version dialog once it exists (it is created after the main window).
+// Makes the version dialog when it is first asked for, so that its window, its logo and the
+// decoder cost nothing at start-up or while it is never opened.
 class VersionDialogSlot : public IVersionDialog {
 public:
     void showModal() override {
+        if (!dialog && make) {
+            dialog = make();
+        }
         if (dialog) {
             dialog->showModal();
         }
     }
+    std::function<std::unique_ptr<VersionDialogWindow>()> make;
     std::unique_ptr<VersionDialogWindow> dialog;
 };
 
@@ -123,8 +131,10 @@ int run(HINSTANCE instance) {
         form.Timer1.setEnabled(true);
     }
 
-    versionDialog.dialog = makeVersionDialog(VersionDialogDeps{
-        instance, window.hwnd(), iniFiles->open(form.configPath()), dpi});
+    versionDialog.make = [&] {
+        return makeVersionDialog(VersionDialogDeps{instance, window.hwnd(),
+                                                   iniFiles->open(form.configPath()), dpi});
+    };
 
     window.showCentred();
     MSG msg;

@@ -14,6 +14,8 @@ namespace {
 constexpr wchar_t kMainClass[] = L"MirokaneMainWindow";
 constexpr wchar_t kContainerClass[] = L"MirokaneContainer";
 constexpr UINT kTrayMessage = WM_APP + 1;
+// Asks the shell to drop the taskbar button once the show or activation under way is done.
+constexpr UINT kHideTaskbarButtonMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTrayId = 1;
 
@@ -225,6 +227,15 @@ void MainWindow::chooseCommand(int command) {
     }
 }
 
+// The shell may give the window its taskbar button back whenever it is shown, restored or
+// activated, or when the taskbar is made anew; it is asked to remove it then, and only then.
+// The request waits for the message loop, after the show, and several collapse into one.
+void MainWindow::hideTaskbarButtonSoon() {
+    if (!hidePending_ && PostMessageW(hwnd_, kHideTaskbarButtonMessage, 0, 0)) {
+        hidePending_ = true;
+    }
+}
+
 void MainWindow::processMessages() {
     processPendingMessages();
 }
@@ -361,11 +372,27 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 
 LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
-        // The shell restarted: the tray icon must be added again.
+        // The shell restarted: the tray icon must be added again, and the new taskbar may show
+        // a button for the window.
         addTrayIcon();
+        hideTaskbarButtonSoon();
         return 0;
     }
     switch (msg) {
+        case kHideTaskbarButtonMessage:
+            hidePending_ = false;
+            form_->HideTaskbarButton();
+            return 0;
+        case WM_SHOWWINDOW:
+            if (wp != FALSE) {
+                hideTaskbarButtonSoon();
+            }
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE) {
+                hideTaskbarButtonSoon();
+            }
+            break;
         case WM_TIMER:
             if (wp == kTimerId) {
                 form_->Timer1.tick();
@@ -402,6 +429,10 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             form_->WMPowerBroadcast(powerEventOf(wp));
             return 0;
         case WM_SIZE:
+            if (wp != SIZE_MINIMIZED && minimised_) {
+                hideTaskbarButtonSoon();  // restored
+            }
+            minimised_ = wp == SIZE_MINIMIZED;
             if (!applyingState_) {
                 applyingState_ = true;
                 form_->Window.setWindowState(wp == SIZE_MINIMIZED   ? WindowState::Minimized

@@ -55,6 +55,7 @@ private:
     void addTrayIcon();
     void showPopupMenu();
     void chooseCommand(int command);
+    void hideTaskbarButtonSoon();
 
     HINSTANCE instance_;
     FontCache& fonts_;
@@ -68,6 +69,8 @@ private:
     bool applyingState_ = false;
     bool applyingPosition_ = false;  // a move between the window and the form's model
     bool destroyed_ = false;
+    bool hidePending_ = false;  // a request to remove the taskbar button is posted
+    bool minimised_ = false;
 };
 
 }  // namespace mk::win

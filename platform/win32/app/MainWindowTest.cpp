@@ -1,22 +1,26 @@
 // The main window's Win32 view over a form built on the core's fakes, in this process: what the
-// window does when the form's model and the user both move it.
+// window does when the form's model and the user both move it, and when it asks the shell to
+// drop its taskbar button.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app/testing/FakePlatform.h"
 #include "platform/win32/app/MainWindow.h"
+#include "platform/win32/common/MessageLoop.h"
 
 namespace mk::win {
 namespace {
 
-class MainWindowPosition : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowPosition() {
+    MainWindowTest() {
         MainWindow::registerClasses(GetModuleHandleW(nullptr));
         window.create(form);
         window.showCentred();
     }
-    ~MainWindowPosition() override {
+    ~MainWindowTest() override {
         // The window goes while the form it reports to still exists.
         DestroyWindow(window.hwnd());
         MSG quit;
@@ -58,7 +62,7 @@ protected:
 
 // The daily notice centres the window through the model; the window must not jump back there on
 // the next relayout once the user has moved it.
-TEST_F(MainWindowPosition, ALaterRelayoutKeepsTheUsersMoveAfterTheFormPlacedTheWindow) {
+TEST_F(MainWindowTest, ALaterRelayoutKeepsTheUsersMoveAfterTheFormPlacedTheWindow) {
     form.Window.setPosition(120, 90);
     ASSERT_EQ(topLeft(), std::make_pair(120, 90));
 
@@ -76,6 +80,41 @@ TEST_F(MainWindowPosition, ALaterRelayoutKeepsTheUsersMoveAfterTheFormPlacedTheW
     // The form can still place the window.
     form.Window.setPosition(60, 50);
     EXPECT_EQ(topLeft(), std::make_pair(60, 50));
+}
+
+// The shell may bring the button back whenever the window is shown, restored or activated, or
+// when the taskbar is made anew: each of those asks once, after the message that told of it.
+// Nothing else does, not a message pass nor a timer tick.
+TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
+    processPendingMessages();
+    EXPECT_EQ(fakes.taskbar.deleteTabCalls, 1) << "shown by showCentred";
+
+    const HWND w = window.hwnd();
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int asks;
+    } cases[] = {
+        {"a message pass", [] {}, 0},
+        {"timer ticks", [&] { SendMessageW(w, WM_TIMER, 1, 0); }, 0},
+        {"hidden", [&] { ShowWindow(w, SW_HIDE); }, 0},
+        {"shown again", [&] { ShowWindow(w, SW_SHOW); }, 1},
+        {"minimised", [&] { ShowWindow(w, SW_MINIMIZE); }, 0},
+        {"restored", [&] { ShowWindow(w, SW_RESTORE); }, 1},
+        {"activated", [&] { SendMessageW(w, WM_ACTIVATE, WA_ACTIVE, 0); }, 1},
+        {"deactivated", [&] { SendMessageW(w, WM_ACTIVATE, WA_INACTIVE, 0); }, 0},
+        {"the taskbar re-created", [&] { SendMessageW(w, taskbarCreated, 0, 0); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        processPendingMessages();
+        const int before = fakes.taskbar.deleteTabCalls;
+        c.act();
+        EXPECT_EQ(fakes.taskbar.deleteTabCalls, before) << "asked before the message loop ran";
+        processPendingMessages();
+        EXPECT_EQ(fakes.taskbar.deleteTabCalls - before, c.asks);
+    }
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ using ObjectVisitor = std::function<std::optional<SourceError>(IWbemClassObject&
 
 // Runs a WQL query on root\cimv2 of this computer and hands each object to visit, one at a time,
 // until it asks to stop. An error of the enumerator's Next ends the loop like the end of data.
-std::optional<SourceError> runQuery(const std::string& wql, long flags,
-                                    const ObjectVisitor& visit) {
+std::optional<SourceError> runQueryOnce(const std::string& wql, long flags,
+                                        const ObjectVisitor& visit) {
     ComPtr<IWbemLocator> locator;
     HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWbemLocator, locator.putVoid());
@@ -124,6 +124,16 @@ std::optional<SourceError> runQuery(const std::string& wql, long flags,
             return std::nullopt;
         }
     }
+}
+
+// The queries run once, at the determination: COM is asked to unload the libraries that WMI's
+// objects no longer hold, instead of keeping them for the rest of the run (those that refuse to
+// be unloaded stay: Wine's wbemprox does, with its Direct3D and printing imports).
+std::optional<SourceError> runQuery(const std::string& wql, long flags,
+                                    const ObjectVisitor& visit) {
+    auto result = runQueryOnce(wql, flags, visit);
+    CoFreeUnusedLibrariesEx(0, 0);
+    return result;
 }
 
 std::optional<SourceError> readProperty(IWbemClassObject& object, const wchar_t* name,

@@ -145,7 +145,16 @@ void ControlHost::apply(Control& c, Prop p) {
         default:
             break;
     }
-    InvalidateRect(view, nullptr, TRUE);
+    // A static text or a button repaints itself on a new text (every second for the elapsed
+    // times), a new state or visibility; our own containers and owner-drawn controls draw
+    // from their models, and a new font, colour or size shows only when asked.
+    const bool repaintsItself =
+        (p == Prop::Caption &&
+         (c.kind() == ControlKind::Label || c.kind() == ControlKind::Button)) ||
+        p == Prop::Visible || p == Prop::Enabled || p == Prop::Hint;
+    if (!repaintsItself) {
+        InvalidateRect(view, nullptr, TRUE);
+    }
 }
 
 HWND ControlHost::view(const Control& c) const {

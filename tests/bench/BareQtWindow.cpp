@@ -1,0 +1,38 @@
+// The floor for the Linux program's idle cost: a bare Qt window of our own with one label and a
+// tray icon whose texts change every 500 ms, and nothing else. scripts/bench-idle.sh measures
+// it beside the program. Not a test.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("BareQtWindow");
+    auto* label = new QLabel(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(label);
+    window.resize(320, 120);
+
+    QPixmap pixels(16, 16);
+    pixels.fill(Qt::darkCyan);
+    QSystemTrayIcon tray{QIcon(pixels)};
+    tray.show();
+
+    unsigned ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        const QString text = QString("起動から %1.%2 秒経過").arg(ticks / 2).arg(ticks % 2 * 5);
+        label->setText(text);
+        tray.setToolTip("Bare\n" + text);
+    });
+    timer.start(500);
+    window.show();
+    return app.exec();
+}
