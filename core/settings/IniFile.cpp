@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -14,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -266,12 +266,12 @@ bool IniFileStore::replace(const std::string& text) {
     if (existed && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         return false;
     }
-    std::random_device random;
-    std::string suffix = std::to_string(random());
-    suffix.insert(0, 1, '.');
-    suffix.append(".tmp");
+    // One fixed name: a temporary left by a write that was cut short (the program killed before
+    // the rename) is taken over by the next write instead of piling up beside the file.
     fs::path temp = target;
-    temp += suffix;
+    temp += kTemporarySuffix;
+    fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove(temp, ec);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {

@@ -63,8 +63,9 @@ public:
 private:
     // Nothing when the file cannot be read; an empty text when it does not exist.
     std::optional<std::string> load();
-    // Writes a temporary file beside the target and renames it over the target, so that a
-    // crash leaves either the old or the new file, never a truncated one.
+    // Writes "<file>.tmp" beside the target and renames it over the target, so that a crash
+    // leaves either the old or the new file, never a truncated one, and at most that one
+    // temporary, which the next write replaces. One writer per file: the program runs once.
     bool replace(const std::string& text);
 
     std::string path_;

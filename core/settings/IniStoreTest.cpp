@@ -45,6 +45,37 @@ TEST(IniFileStore, WriteKeepsForeignLinesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir()), {}), 1);
 }
 
+// A write cut short before its rename leaves "Config.ini.tmp" behind: the next write takes it
+// over, so a program killed again and again never fills the folder with temporaries, and none
+// of the leftover's text reaches the file.
+TEST(IniFileStore, ATemporaryLeftByAnInterruptedWriteIsReplacedByTheNextWrite) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool fileExists;
+        fs::perms leftoverPerms;
+    };
+    const Case cases[] = {
+        {"beside the file", true, fs::perms::owner_read | fs::perms::owner_write},
+        {"read-only", true, fs::perms::owner_read},
+        {"without the file", false, fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        if (c.fileExists) {
+            folder.write("Config.ini", "[ShowHourMsg]\r\nValue=0\r\n");
+        }
+        folder.write("Config.ini.tmp", "[Cut]\r\nShort=1\r\n[ShowHourMsg]\r\nVal");
+        fs::permissions(folder.dir() / "Config.ini.tmp", c.leftoverPerms);
+        IniFileStore ini(folder.file("Config.ini"));
+        ASSERT_TRUE(ini.writeString("ShowHourMsg", "Value", "1"));
+        ASSERT_TRUE(ini.writeString("ShowHourMsg", "Interval", "2"));
+        EXPECT_EQ(folder.read("Config.ini"), "[ShowHourMsg]\r\nValue=1\r\nInterval=2\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir()), {}), 1);
+    }
+}
+
 TEST(IniFileStore, ReadsAsTheSystemDoes) {
     ScratchFolder folder;
     folder.write("Config.ini",

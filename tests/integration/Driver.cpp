@@ -35,15 +35,17 @@ std::wstring startupFolder() {
     return path;
 }
 
-App::App(const std::wstring& arguments, const std::wstring& exe) {
+App::App(const std::wstring& arguments, const std::wstring& exe, Launch launch) {
     std::wstring command = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         command += L" " + arguments;
     }
     STARTUPINFOW si{.cb = sizeof(STARTUPINFOW)};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &process_)) {
-        throw std::runtime_error("cannot start Mirokane.exe");
+    const DWORD flags = launch == Launch::Suspended ? CREATE_SUSPENDED : 0;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                        &si, &process_)) {
+        throw std::runtime_error("cannot start Mirokane.exe (error " +
+                                 std::to_string(GetLastError()) + ")");
     }
 }
 
@@ -65,6 +67,10 @@ std::optional<DWORD> App::waitExit(std::chrono::milliseconds limit) {
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
+}
+
+void App::resume() {
+    ResumeThread(process_.hThread);
 }
 
 void App::kill() {

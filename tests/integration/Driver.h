@@ -41,10 +41,15 @@ bool waitFor(F&& condition, std::chrono::milliseconds limit = 10s) {
     }
 }
 
+// Suspended: the process exists but runs no code until resume(), so that many copies can be
+// let go within a few milliseconds.
+enum class Launch { Running, Suspended };
+
 class App {
 public:
     // Starts Mirokane.exe with the given arguments.
-    explicit App(const std::wstring& arguments = L"", const std::wstring& exe = appPath());
+    explicit App(const std::wstring& arguments = L"", const std::wstring& exe = appPath(),
+                 Launch launch = Launch::Running);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -55,6 +60,7 @@ public:
     // Waits for the process to end; its exit code, or empty on time-out.
     std::optional<DWORD> waitExit(std::chrono::milliseconds limit = 10s);
     void kill();
+    void resume();
 
     // The main window once it is visible; null on time-out.
     HWND mainWindow(std::chrono::milliseconds limit = 15s);

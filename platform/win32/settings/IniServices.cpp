@@ -123,15 +123,21 @@ private:
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
             return false;
         }
-        const std::size_t cut = file_.find_last_of(L"\\/");
-        const std::wstring folder = cut == std::wstring::npos ? L"." : file_.substr(0, cut);
-        wchar_t tempName[MAX_PATH] = {};
-        if (GetTempFileNameW(folder.c_str(), L"mk", 0, tempName) == 0) {
-            return false;
-        }
-        TemporaryFile temp(tempName);
-        if (fileExists() && !CopyFileW(file_.c_str(), temp.path().c_str(), FALSE)) {
-            return false;
+        // One fixed name: a copy left by a write that was cut short (the program killed before
+        // the move) is taken over by the next write instead of piling up beside the file. One
+        // writer per file: the program runs once.
+        TemporaryFile temp(file_ + L".tmp");
+        SetFileAttributesW(temp.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (fileExists()) {
+            if (!CopyFileW(file_.c_str(), temp.path().c_str(), FALSE)) {
+                return false;
+            }
+        } else {
+            const UniqueHandle empty(CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (empty.get() == INVALID_HANDLE_VALUE) {
+                return false;
+            }
         }
         if (!WritePrivateProfileStringW(section.c_str(), key.c_str(), value, temp.path().c_str())) {
             return false;

@@ -34,6 +34,40 @@ TEST(WindowsIniStore, ReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir()), {}), 1);
 }
 
+// A write cut short before its move leaves "Config.ini.tmp" behind: the next write takes it
+// over, so a program killed again and again never fills the folder with temporaries, and none
+// of the leftover's text reaches the file.
+TEST(WindowsIniStore, ACopyLeftByAnInterruptedWriteIsReplacedByTheNextWrite) {
+    struct Case {
+        const char* name;
+        bool fileExists;
+        DWORD leftoverAttributes;
+    };
+    const Case cases[] = {
+        {"beside the file", true, FILE_ATTRIBUTE_NORMAL},
+        {"read-only", true, FILE_ATTRIBUTE_READONLY},
+        {"without the file", false, FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        if (c.fileExists) {
+            folder.write("Config.ini", "[ShowHourMsg]\r\nValue=0\r\n");
+        }
+        folder.write("Config.ini.tmp", "[Cut]\r\nShort=1\r\n[ShowHourMsg]\r\nVal");
+        const std::wstring leftover = (folder.dir() / "Config.ini.tmp").wstring();
+        ASSERT_TRUE(SetFileAttributesW(leftover.c_str(), c.leftoverAttributes));
+        auto factory = win::makeIniStoreFactory();
+        IIniStore& ini = factory->open(folder.file("Config.ini"));
+        ASSERT_TRUE(ini.writeString("ShowHourMsg", "Value", "1"));
+        ASSERT_TRUE(ini.writeString("ShowHourMsg", "Interval", "2"));
+        EXPECT_EQ(ini.readString("ShowHourMsg", "Value"), "1");
+        EXPECT_EQ(ini.readString("ShowHourMsg", "Interval"), "2");
+        EXPECT_EQ(ini.readString("Cut", "Short"), std::nullopt);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir()), {}), 1);
+    }
+}
+
 TEST(WindowsIniStore, AReadOnlyFileRefusesWritesAndKeepsItsContent) {
     ScratchFolder folder;
     folder.write("Config.ini", "[A]\r\nKey=1\r\n");
