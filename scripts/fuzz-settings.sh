@@ -14,6 +14,7 @@ sources=(
     core/settings/DateTimeParse.cpp
     core/settings/IniValues.cpp
     core/settings/StoredSettings.cpp
+    core/notify/NoticeRules.cpp
     core/settings/IniFile.cpp
     core/common/DateTime.cpp
     core/common/DateText.cpp

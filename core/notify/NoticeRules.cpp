@@ -14,6 +14,10 @@ std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interv
     return slot;
 }
 
+int validInterval(std::int64_t hours) {
+    return hours >= 1 && hours <= 5 ? static_cast<int>(hours) : 1;
+}
+
 std::string dailyNoticeText(int days) {
     return "PC起動から" + std::to_string(days) + "日経ちました。";
 }

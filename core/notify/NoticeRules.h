@@ -18,6 +18,9 @@ enum class NoticeKind { Daily, Hourly };
 std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interval,
                                          std::size_t flagsLength);
 
+// The interval in hours, one of the menu's five; anything else keeps one hour.
+int validInterval(std::int64_t hours);
+
 std::string dailyNoticeText(int days);
 std::string hourlyNoticeText(int hours);
 // The kana text the speech engine reads, with its number tag.

@@ -4,10 +4,6 @@
 
 namespace mk {
 
-int validInterval(std::int64_t hours) {
-    return hours >= 1 && hours <= 5 ? static_cast<int>(hours) : 1;
-}
-
 std::optional<DueNotice> Reminders::takeDaily(const ReminderOptions& options, DateTime boot,
                                               DateTime now) {
     if (!options.daily) {

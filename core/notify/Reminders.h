@@ -25,9 +25,6 @@ struct ReminderOptions {
     DeliveryStyles styles;
 };
 
-// The interval kept when a stored or chosen value is not one of the menu's five.
-int validInterval(std::int64_t hours);
-
 struct DueNotice {
     NoticeKind kind = NoticeKind::Daily;
     int count = 0;  // days or hours

@@ -81,9 +81,9 @@ void fuzzLoading(std::string_view text) {
     DocumentStore store(text);
     const DateTime now = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
     const StoredSettings s = readStoredSettings(store, japaneseLocale(), now);
-    check(s.interval >= 1 && s.interval <= 5);
-    check(s.iniSystemStartTime != 0 || s.totalSleepingSeconds == 0);
-    check(s.sleepEndTime == 0 || withinAdjacentYears(s.sleepEndTime, now));
+    check(s.reminders.interval >= 1 && s.reminders.interval <= 5);
+    check(s.clock.systemStartTime != 0 || s.clock.totalSleepingSeconds == 0);
+    check(s.clock.sleepEndTime == 0 || withinAdjacentYears(s.clock.sleepEndTime, now));
     check(!s.conversionWriteFailed);
     check(!store.sectionHasKey("MsgShowStyle", "Value"));
 }
