@@ -34,15 +34,16 @@ struct Expected {
 };
 constexpr char kDateTime[] = "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}";
 // Every key the program keeps, the value it starts from and what a valid value looks like.
-// Only [ShowHourMsg] Value (the first) is toggled; every other value must come through as is.
+// Only [NoShowDialogOnPower] Value (the first) is toggled: it changes nothing a start does, so
+// no reminder or balloon comes between the kills. Every other value must come through as is.
 const Expected kKeys[] = {
+    {"NoShowDialogOnPower", "Value", "1", "[01]"},
     {"ShowHourMsg", "Value", "0", "[01]"},
     {"ShowHourMsg", "Interval", "3", "[1-9]|1[0-2]"},
-    {"ShowRunedMsg", "Value", "1", "[01]"},
+    {"ShowRunedMsg", "Value", "0", "[01]"},
     {"MsgShowStyle", "MsgBox", "0", "[01]"},
     {"MsgShowStyle", "BalloonHint", "1", "[01]"},
     {"MsgShowStyle", "Voice", "0", "[01]"},
-    {"NoShowDialogOnPower", "Value", "1", "[01]"},
     {"NoShowInfoWindowOnResume", "Value", "0", "[01]"},
     {"SystemStartTime", "Value", "2026/01/05 8:30:00", kDateTime},
     {"TotalSleepingSeconds", "Value", "125", "[0-9]+"},
@@ -215,7 +216,7 @@ TEST_F(Reliability, KillsInTheMiddleOfWritesLeaveACompleteFileAndNoPileOfTempora
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
         int sent = 0;
         do {
-            sendMenuCommand(main, cmd::ShowHourMsg);
+            sendMenuCommand(main, cmd::NoShowDialogOnPower);
             ++sent;
             Sleep(3);
         } while (std::chrono::steady_clock::now() < end);
@@ -232,7 +233,7 @@ TEST_F(Reliability, KillsInTheMiddleOfWritesLeaveACompleteFileAndNoPileOfTempora
                       "kill %3d (operable in %.2f s) after %3d ms, %2d choices sent: Value=%s, "
                       "folder [%s]",
                       kill, operable, delay, sent,
-                      config.value("ShowHourMsg", "Value").value_or("?").c_str(),
+                      config.value("NoShowDialogOnPower", "Value").value_or("?").c_str(),
                       joined(files).c_str());
         report(line + (problems.empty() ? "" : "; " + joined(problems)));
         torn += problems.empty() ? 0 : 1;

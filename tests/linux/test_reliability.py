@@ -17,16 +17,17 @@ from harness import (CONFIG_PATH, PROGRAM, SCRATCH, App, MessageBox, ProgramTest
 KILLS = 200
 ROUNDS = 20
 COPIES = 10
-HOURLY = "PC作業開始から一定時間ごとに通知する(H)"
+NO_QUESTION = "電源操作で確認ダイアログを出さない(D)"
 REFUSAL = "「Mirokane?」は既に起動しています。\nタスクトレイを確認してください。"
 DATE_TIME = r"\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2}"
 
 # Every key the program keeps, the value it starts from and what a valid value looks like.
-# Only [ShowHourMsg] Value is toggled; every other value must come through every kill as is.
+# Only [NoShowDialogOnPower] Value is toggled: it changes nothing a start does, so no reminder
+# or balloon comes between the kills. Every other value must come through every kill as is.
 SEEDED = {
     ("ShowHourMsg", "Value"): ("0", r"[01]"),
     ("ShowHourMsg", "Interval"): ("3", r"[1-9]|1[0-2]"),
-    ("ShowRunedMsg", "Value"): ("1", r"[01]"),
+    ("ShowRunedMsg", "Value"): ("0", r"[01]"),
     ("MsgShowStyle", "MsgBox"): ("0", r"[01]"),
     ("MsgShowStyle", "BalloonHint"): ("1", r"[01]"),
     ("MsgShowStyle", "Voice"): ("0", r"[01]"),
@@ -36,7 +37,7 @@ SEEDED = {
     ("TotalSleepingSeconds", "Value"): ("125", r"\d+"),
     ("SleepEndTime", "Value"): ("2026/01/05 12:00:00", DATE_TIME),
 }
-TOGGLED = ("ShowHourMsg", "Value")
+TOGGLED = ("NoShowDialogOnPower", "Value")
 
 
 def config_problems():
@@ -159,7 +160,7 @@ class Reliability(ProgramTest):
             app = App(label="kill")
             self.assertIsNotNone(self.operable(app))
             c1 = time.monotonic()
-            item = self.menu_item(app, HOURLY)
+            item = self.menu_item(app, NO_QUESTION)
             c2 = time.monotonic()
             if kill == 1:
                 # A choice with the menu closed reaches the program: the stream below writes.
