@@ -199,9 +199,8 @@ void MainWindow::followTray() {
         trayWatch_.stop();
         return;
     }
-    const bool placed = trayAvailable()
-                            ? !isVisible()
-                            : isVisible() && isMinimized() && windowFlags() == kTaskbarFlags;
+    const bool placed =
+        trayAvailable() ? !isVisible() : isVisible() && isMinimized() && windowType() == Qt::Window;
     if (!placed) {
         applyingState_ = true;
         minimise();
@@ -211,7 +210,8 @@ void MainWindow::followTray() {
 
 void MainWindow::setTaskbarEntry(bool entry) {
     const Qt::WindowFlags flags = entry ? kTaskbarFlags : kToolFlags;
-    if (windowFlags() != flags) {
+    // Qt may add hints of its own: the kind of window is what counts.
+    if (windowType() != (flags & Qt::WindowType_Mask)) {
         // Hides a shown window; the caller shows it again as it needs.
         setWindowFlags(flags);
     }
