@@ -264,9 +264,14 @@ void MainForm::LoadSettings() {
 }
 
 void MainForm::FormCloseQuery(bool& /*canClose*/) {
-    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
     // The program closes all the same: an unwritable file must not keep it (or the session)
-    // alive. A session end right after our own close asks again; the user is told once.
+    // alive.
+    saveClock();
+}
+
+// A session end right after our own close asks again; the user is told once.
+void MainForm::saveClock() {
+    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
     if (!file.saveClock(clock_.kept(), now()) && !closeFailureShown_) {
         closeFailureShown_ = true;
         p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
@@ -404,6 +409,11 @@ void MainForm::WMPowerBroadcast(PowerEvent event) {
             // The hourly reminders count again from the new work start.
             reminders_.rearmHourly();
             Timer1.setEnabled(true);
+            // A power cut later must not take the sleep with it. Before the boot is known the
+            // values kept from the last run stay as they are.
+            if (clock().SystemStartTime > 0) {
+                saveClock();
+            }
             break;
         case PowerEvent::Other:
             break;

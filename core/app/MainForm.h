@@ -132,6 +132,7 @@ private:
     void LoadSettings();
     void syncMenuMarks();
     void saveOption(Option option, int value);
+    void saveClock();
 
     // What the shown texts were built from: a display with the same inputs builds nothing.
     struct DisplayInputs {

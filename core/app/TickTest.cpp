@@ -293,6 +293,39 @@ TEST_F(TickTest, OtherPowerEventsChangeNothing) {
     EXPECT_EQ(form->clock().TotalSleepingSeconds, before.TotalSleepingSeconds);
 }
 
+// Each resume writes the clock keys as a close does, so a power cut after it loses nothing.
+// During a start-up launch's wait the boot is not known yet: the last run's values stay.
+TEST_F(TickTest, AResumeWritesTheClockOnceTheBootIsKnown) {
+    const struct {
+        const char* name;
+        bool startUp;
+        const char* boot;
+        const char* total;
+        const char* workStart;
+    } cases[] = {
+        {"determined", false, "2021/04/22 8:05:03", "1277", "2021/04/22 9:25:03"},
+        {"start-up wait", true, "2021/04/22 8:05:00", "77", "2021/04/22 8:30:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform p;
+        if (c.startUp) {
+            launchAtStartUp(p);
+        }
+        p.ini().set("SystemStartTime", "Value", "2021/04/22 8:05:00");  // the same boot
+        p.ini().set("TotalSleepingSeconds", "Value", "77");
+        p.ini().set("SleepEndTime", "Value", "2021/04/22 8:30:00");
+        auto f = p.createForm();
+        f->Timer1.tick();
+        f->WMPowerBroadcast(PowerEvent::Suspend);
+        p.clock.advanceMs(20 * kMinute);
+        f->WMPowerBroadcast(PowerEvent::Resume);
+        EXPECT_EQ(p.ini().readString("SystemStartTime", "Value"), c.boot);
+        EXPECT_EQ(p.ini().readString("TotalSleepingSeconds", "Value"), c.total);
+        EXPECT_EQ(p.ini().readString("SleepEndTime", "Value"), c.workStart);
+    }
+}
+
 // --- Clock changes, sleeps and waits ---------------------------------------------------------
 
 // The user sets the wall clock while the uptime counter runs on: the PC has still been

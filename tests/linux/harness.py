@@ -30,6 +30,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 TESTING = os.path.join(SOURCE, "platform", "linux", "testing")
 TOKEN_VAR = "MIROKANE_ATSPI_SESSION"
+TRAYER = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+          "24", "--SetDockType", "true", "--transparent", "false"]
 
 
 def log(*parts):
@@ -160,9 +162,7 @@ class Session:
                  "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0,
                 limit=10, step=0.05):
             raise RuntimeError("the accessibility bus did not come up")
-        self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype",
-                               "request", "--height", "24", "--SetDockType", "true",
-                               "--transparent", "false"])
+        self._spawn("trayer", TRAYER)
         if not wait_for(lambda: tray_owner(self.display), limit=10, step=0.05):
             raise RuntimeError("trayer did not take the system tray selection")
         system = self._forked_daemon(
@@ -500,8 +500,138 @@ class FakeLogind:
     def sleep(self, start):
         self.control.EmitPrepareForSleep(dbus.Boolean(start))
 
+    def shutdown(self, start):
+        self.control.EmitPrepareForShutdown(dbus.Boolean(start))
+
     def set_can(self, what, answer):
         self.control.SetCan(what, answer)
+
+
+# --- Desktops without a tray or with a notification service -----------------------------------
+
+def trayers_on_this_display():
+    display = os.environ["DISPLAY"]
+    found = []
+    for pid in subprocess.run(["pgrep", "-x", "trayer"], capture_output=True,
+                              text=True).stdout.split():
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if ("DISPLAY=" + display).encode() in env:
+            found.append(int(pid))
+    return found
+
+
+def start_tray():
+    """A tray (trayer) on this display; returns once it holds the tray selection."""
+    subprocess.Popen(TRAYER, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not wait_for(lambda: tray_owner(os.environ["DISPLAY"]) != 0, 10.0):
+        raise AssertionError("the tray did not take the selection")
+
+
+class NoTray:
+    """A desktop without a tray (as stock GNOME) for the body of a with-statement; the tray
+    comes back at its end if the body did not start one."""
+
+    def __enter__(self):
+        for pid in trayers_on_this_display():
+            os.kill(pid, signal.SIGTERM)
+        if not wait_for(lambda: tray_owner(os.environ["DISPLAY"]) == 0, 5.0):
+            raise AssertionError("the tray stayed")
+        return self
+
+    def __exit__(self, *exc):
+        if not trayers_on_this_display():
+            start_tray()
+
+
+class Notifications:
+    """The fake notification service on the session bus (fake_notifications.py) while the
+    object lives; notifies() reads what it was sent."""
+
+    def __init__(self):
+        self.record = os.path.join(SCRATCH, "notifications-%d.jsonl" % time.monotonic_ns())
+        open(self.record, "w").close()
+        self.proc = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(TESTING, "fake_notifications.py"), self.record],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
+        line = self.proc.stdout.readline().strip()
+        if line != "ready":
+            self.stop()
+            raise AssertionError("the fake notification service did not come up: %r" % line)
+
+    def calls(self):
+        import json
+        with open(self.record, encoding="utf-8") as f:
+            return [json.loads(l) for l in f if l.strip()]
+
+    def notifies(self):
+        return [c for c in self.calls() if c["method"] == "Notify"]
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(5)
+        self.proc.stdout.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def main_window_ids(pid):
+    """The X windows titled as the main window that belong to the process."""
+    out = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name",
+                          "^Mirokane\\?$"], capture_output=True, text=True).stdout
+    return out.split()
+
+
+def x_window_facts(window_id):
+    """(mapped, window types) of an X window, as a taskbar would look at it."""
+    info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True).stdout
+    types = subprocess.run(["xprop", "-id", window_id, "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_STATE"], capture_output=True, text=True).stdout
+    return "Map State: IsViewable" in info, types
+
+
+class ConfigWrites:
+    """Counts the writes that replace Config.ini (each lands with a rename), from now on."""
+    IN_NONBLOCK = 0o4000
+    IN_MOVED_TO = 0x80
+    IN_CLOSE_WRITE = 0x8
+
+    def __init__(self):
+        self.libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        folder = os.path.dirname(CONFIG_PATH)
+        os.makedirs(folder, exist_ok=True)
+        self.fd = self.libc.inotify_init1(self.IN_NONBLOCK)
+        if self.fd < 0 or self.libc.inotify_add_watch(
+                self.fd, folder.encode(), self.IN_MOVED_TO | self.IN_CLOSE_WRITE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.count = 0
+
+    def writes(self):
+        import struct
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            at = 0
+            while at < len(data):
+                _, mask, _, size = struct.unpack_from("iIII", data, at)
+                name = data[at + 16:at + 16 + size].rstrip(b"\0")
+                at += 16 + size
+                if name == b"Config.ini":
+                    self.count += 1
+        return self.count
+
+    def close(self):
+        os.close(self.fd)
 
 
 # --- The program -------------------------------------------------------------------------------

@@ -15,12 +15,18 @@ SleepListener::SleepListener() : bus_(openBus(BusKind::System)) {
         return;
     }
     match_.reset(slot);
+    slot = nullptr;
+    if (sd_bus_match_signal(bus_.get(), &slot, kLogindService, kLogindPath, kLogindManager,
+                            "PrepareForShutdown", &SleepListener::handleShutdown, this) >= 0) {
+        shutdownMatch_.reset(slot);
+    }
     takeLock();
 }
 
 SleepListener::~SleepListener() {
-    // The slot refers to this object: drop it before anything else.
+    // The slots refer to this object: drop them before anything else.
     match_.reset();
+    shutdownMatch_.reset();
 }
 
 int SleepListener::fd() const {
@@ -68,6 +74,16 @@ int SleepListener::handleSignal(sd_bus_message* message, void* self, sd_bus_erro
         if (listener.onResume) {
             listener.onResume();
         }
+    }
+    return 0;
+}
+
+int SleepListener::handleShutdown(sd_bus_message* message, void* self, sd_bus_error*) {
+    auto& listener = *static_cast<SleepListener*>(self);
+    int start = 0;
+    // False: a shut-down that was called off.
+    if (sd_bus_message_read(message, "b", &start) >= 0 && start && listener.onShutdown) {
+        listener.onShutdown();
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Hears logind announce sleep and wake-up, and holds a delay lock so that the program can note
-// the moment before the system sleeps. Driven from outside: poll fd() for input and call
-// process() when it is readable.
+// Hears logind announce sleep, wake-up and the system's shut-down, and holds a delay lock so that
+// the program can note the moment before the system sleeps. Driven from outside: poll fd() for
+// input and call process() when it is readable.
 
 #include <functional>
 
@@ -27,15 +27,18 @@ public:
     // Handles everything that has arrived; calls the callbacks on this thread.
     void process();
 
-    std::function<void()> onSuspend;  // the system is about to sleep
-    std::function<void()> onResume;   // the system woke up
+    std::function<void()> onSuspend;   // the system is about to sleep
+    std::function<void()> onResume;    // the system woke up
+    std::function<void()> onShutdown;  // the system is about to shut down or restart
 
 private:
     static int handleSignal(sd_bus_message* message, void* self, sd_bus_error* error);
+    static int handleShutdown(sd_bus_message* message, void* self, sd_bus_error* error);
     void takeLock();
 
     UniqueBus bus_;
     UniqueSlot match_;
+    UniqueSlot shutdownMatch_;
     UniqueFd lock_;
 };
 

@@ -48,6 +48,24 @@ TEST(SleepListener, LetsGoOfItsLockForSleepAndTakesItAgainAfter) {
                                      "Inhibit:sleep:Mirokane:delay"}));
 }
 
+// A shut-down that is called off (false) is no end; the sleep callbacks stay out of it.
+TEST(SleepListener, HearsTheShutDownOnlyWhenItIsUnderWay) {
+    testing::FakeLogind logind;
+    SleepListener listener;
+    ASSERT_TRUE(listener.connected());
+    std::vector<std::string> heard;
+    listener.onSuspend = [&] { heard.push_back("suspend"); };
+    listener.onResume = [&] { heard.push_back("resume"); };
+    listener.onShutdown = [&] { heard.push_back("shutdown"); };
+
+    logind.emitPrepareForShutdown(false);
+    logind.emitPrepareForShutdown(true);
+    ASSERT_TRUE(processUntil(listener, [&] { return !heard.empty(); }));
+    // The cancelled one came first: had it been heard, it would be in front.
+    EXPECT_EQ(heard, Calls{"shutdown"});
+    EXPECT_TRUE(listener.holdsLock());
+}
+
 TEST(SleepListener, TheLockEndsWithTheListener) {
     testing::FakeLogind logind;
     {

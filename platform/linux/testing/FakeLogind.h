@@ -21,6 +21,7 @@ public:
         call("SetCan", "ss", method.c_str(), answer.c_str());
     }
     void emitPrepareForSleep(bool start) { call("EmitPrepareForSleep", "b", start ? 1 : 0); }
+    void emitPrepareForShutdown(bool start) { call("EmitPrepareForShutdown", "b", start ? 1 : 0); }
     void startGnome() { call("StartGnome"); }
     void dropAutoSession() { call("DropAutoSession"); }
 

@@ -114,6 +114,10 @@ class Manager(dbus.service.Object):
     def PrepareForSleep(self, start):
         calls.append("PrepareForSleep:%s" % bool(start))
 
+    @dbus.service.signal(MANAGER, signature="b")
+    def PrepareForShutdown(self, start):
+        calls.append("PrepareForShutdown:%s" % bool(start))
+
 
 class GnomeSessionManager(dbus.service.Object):
     @dbus.service.method("org.gnome.SessionManager", in_signature="u")
@@ -132,6 +136,10 @@ class Control(dbus.service.Object):
     @dbus.service.method(CONTROL, in_signature="b")
     def EmitPrepareForSleep(self, start):
         self.manager.PrepareForSleep(start)
+
+    @dbus.service.method(CONTROL, in_signature="b")
+    def EmitPrepareForShutdown(self, start):
+        self.manager.PrepareForShutdown(start)
 
     @dbus.service.method(CONTROL, in_signature="ss")
     def SetCan(self, name, answer):

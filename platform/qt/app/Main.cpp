@@ -17,6 +17,7 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/SettingsFile.h"
 #include "platform/linux/about/CurlHead.h"
+#include "platform/linux/app/EndSignals.h"
 #include "platform/linux/app/PrintTimes.h"
 #include "platform/linux/app/SingleInstance.h"
 #include "platform/linux/clock/Clock.h"
@@ -107,6 +108,9 @@ int run(int& argc, char** argv) {
         refuseSecondCopy();
         return 0;
     }
+    // From here on an end asked by the system or a terminal waits for the event loop, which
+    // closes the program as 終了 does.
+    lnx::EndSignals endSignals;
 
     qt::MainWindow* mainWindow = nullptr;
     VersionDialogSlot versionDialog;
@@ -183,6 +187,7 @@ int run(int& argc, char** argv) {
     std::unique_ptr<QSocketNotifier> sleepNotifier;
     if (sleep.connected()) {
         sleep.onSuspend = [&] { call([&] { form.WMPowerBroadcast(PowerEvent::Suspend); }); };
+        sleep.onShutdown = [&] { call([&] { window.end(); }); };
         sleep.onResume = [&] {
             call([&] {
                 resumeSource.recordResume(clock.now());
@@ -195,13 +200,19 @@ int run(int& argc, char** argv) {
         sleep.process();
     }
 
-    // Config.ini is written when the form closes, when the session ends and when the program
-    // quits otherwise; the window makes sure one of them writes.
+    // Every end takes the close path, which writes Config.ini once: 終了, a signal, the
+    // session manager's end (the program ends with the session, as on Windows), the system's
+    // shut-down above, and a quit from anywhere else.
     window.onClosed = [] { QCoreApplication::quit(); };
+    QSocketNotifier endNotifier(endSignals.fd(), QSocketNotifier::Read);
+    QObject::connect(&endNotifier, &QSocketNotifier::activated, [&] {
+        if (!endSignals.take().empty()) {
+            call([&] { window.end(); });
+        }
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&](QSessionManager&) { call([&] { window.queryClose(); }); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [&] { call([&] { window.queryClose(); }); });
+                     [&](QSessionManager&) { call([&] { window.end(); }); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { call([&] { window.end(); }); });
 
     window.showCentred();
     QApplication::exec();

@@ -18,13 +18,22 @@ QIcon programIcon() {
     return icon;
 }
 
-MainWindow::MainWindow(CoreCall call)
-    // A tool window keeps out of the taskbar; the caption bar has no close box, as the form
-    // closes from its own buttons and the tray menu.
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      call_(std::move(call)) {
+namespace {
+
+// A tool window keeps out of the taskbar; the caption bar has no close box, as the form closes
+// from its own buttons and the tray menu.
+constexpr Qt::WindowFlags kToolFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kTaskbarFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr int kTrayWatchMs = 2000;
+
+}  // namespace
+
+MainWindow::MainWindow(CoreCall call) : QWidget(nullptr, kToolFlags), call_(std::move(call)) {
     setWindowIcon(programIcon());
     tray_.setIcon(programIcon());
+    trayWatch_.setInterval(kTrayWatchMs);
+    QObject::connect(&trayWatch_, &QTimer::timeout, this, [this] { followTray(); });
 }
 
 MainWindow::~MainWindow() {
@@ -77,12 +86,16 @@ void MainWindow::applyForm(Prop p) {
             move(f.left(), f.top());
         }
     } else if (p == Prop::Other) {
-        // The window has no taskbar button: minimised, it waits in the tray.
         applyingState_ = true;
         if (f.windowState() == WindowState::Normal) {
-            QWidget::show();
+            trayWatch_.stop();
+            if (isMinimized()) {
+                showNormal();
+            } else {
+                QWidget::show();
+            }
         } else {
-            hide();
+            minimise();
         }
         applyingState_ = false;
     }
@@ -102,10 +115,17 @@ void MainWindow::applyTray(TrayIcon::Event e) {
         case TrayIcon::Event::Hint:
             tray_.setToolTip(toQt(model.hint()));
             break;
-        case TrayIcon::Event::Balloon:
-            tray_.showMessage(toQt(model.balloonTitle), toQt(model.balloonHint),
-                              QSystemTrayIcon::Information, 10000);
+        case TrayIcon::Event::Balloon: {
+            // The desktop's notices show with a tray or without one; the tray's own balloon
+            // only stands in when no notification service answers.
+            const QString title = toQt(model.balloonTitle);
+            const QString text = toQt(model.balloonHint);
+            notifier_.notify(title, text, windowIcon(), [this, title, text] {
+                tray_.showMessage(title, text, QSystemTrayIcon::Information,
+                                  DesktopNotifier::kExpiryMs);
+            });
             break;
+        }
         case TrayIcon::Event::PopupMenu:
             // The menu is offered once the form attaches it (after the start times are known).
             tray_.setContextMenu(nullptr);
@@ -122,6 +142,8 @@ void MainWindow::applyTray(TrayIcon::Event e) {
 }
 
 void MainWindow::showCentred() {
+    // Without a tray the taskbar is the way back to the window.
+    setTaskbarEntry(!trayAvailable());
     const QRect screen = this->screen()->availableGeometry();
     move(screen.center() - rect().center());
     form_->Window.notePosition(x(), y());
@@ -157,6 +179,44 @@ void MainWindow::queryClose() {
     form_->FormCloseQuery(canClose);
 }
 
+void MainWindow::end() {
+    finishClose();
+}
+
+void MainWindow::minimise() {
+    const bool tray = trayAvailable();
+    setTaskbarEntry(!tray);
+    if (tray) {
+        hide();
+    } else if (!isMinimized() || !isVisible()) {
+        showMinimized();
+    }
+    trayWatch_.start();
+}
+
+void MainWindow::followTray() {
+    if (form_ == nullptr || closing_ || form_->Window.windowState() == WindowState::Normal) {
+        trayWatch_.stop();
+        return;
+    }
+    const bool placed =
+        trayAvailable() ? !isVisible() : isVisible() && isMinimized() && windowType() == Qt::Window;
+    if (!placed) {
+        applyingState_ = true;
+        minimise();
+        applyingState_ = false;
+    }
+}
+
+void MainWindow::setTaskbarEntry(bool entry) {
+    const Qt::WindowFlags flags = entry ? kTaskbarFlags : kToolFlags;
+    // Qt may add hints of its own: the kind of window is what counts.
+    if (windowType() != (flags & Qt::WindowType_Mask)) {
+        // Hides a shown window; the caller shows it again as it needs.
+        setWindowFlags(flags);
+    }
+}
+
 void MainWindow::finishClose() {
     if (closing_) {
         return;
@@ -164,6 +224,7 @@ void MainWindow::finishClose() {
     closing_ = true;
     call_([this] { queryClose(); });
     timer_.stop();
+    trayWatch_.stop();
     tray_.hide();
     QWidget::hide();
     if (onClosed) {
@@ -182,8 +243,8 @@ TextSize MainWindow::screenSize() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A close from the window manager puts the window in the tray; the program ends from its
-    // own buttons and menu.
+    // A close from the window manager minimises the window (into the tray when there is one);
+    // the program ends from its own buttons and menu.
     event->ignore();
     if (!closing_) {
         call_([this] { form_->Window.setWindowState(WindowState::Minimized); });
@@ -199,13 +260,21 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && form_ != nullptr && !applyingState_ &&
-        isMinimized()) {
-        applyingState_ = true;
-        form_->Window.setWindowState(WindowState::Minimized);
-        applyingState_ = false;
-        hide();
+    if (event->type() != QEvent::WindowStateChange || form_ == nullptr || applyingState_) {
+        return;
     }
+    applyingState_ = true;
+    if (isMinimized()) {
+        form_->Window.setWindowState(WindowState::Minimized);
+        // Into the tray, or kept on the taskbar; after this event, as it may change the flags.
+        QTimer::singleShot(0, this, [this] { followTray(); });
+        trayWatch_.start();
+    } else if (isVisible()) {
+        // Back from the taskbar: the texts are shown again.
+        form_->Window.setWindowState(WindowState::Normal);
+        trayWatch_.stop();
+    }
+    applyingState_ = false;
 }
 
 }  // namespace mk::qt

@@ -11,6 +11,7 @@
 #include "core/app/MainForm.h"
 #include "platform/qt/app/ControlViews.h"
 #include "platform/qt/app/MenuView.h"
+#include "platform/qt/notify/DesktopNotifier.h"
 
 namespace mk::qt {
 
@@ -27,6 +28,14 @@ public:
     // Runs the form's close query (which writes Config.ini) unless it ran since the last tick:
     // the close path, the session's end and the program's quit each ask, and one write does.
     void queryClose();
+    // Ends the program through the close path at once, for an end asked from outside: a
+    // signal, the session's end, the system's shut-down. However many come, 終了 among them,
+    // the close query runs once.
+    void end();
+    // A minimised window waits in the tray when there is one; without a tray it stays
+    // minimised on the taskbar, the only way back. Checked every few seconds while minimised,
+    // so that a tray that comes later takes over and one that goes gives the window back.
+    void followTray();
 
     ControlViews& views() { return *views_; }
     QSystemTrayIcon& tray() { return tray_; }
@@ -42,6 +51,8 @@ public:
 
     // The program quits after a close that the form accepted.
     std::function<void()> onClosed;
+    // Whether the desktop has a tray; replaceable for tests.
+    std::function<bool()> trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +64,8 @@ private:
     void applyTimer();
     void applyTray(TrayIcon::Event e);
     void finishClose();
+    void minimise();
+    void setTaskbarEntry(bool entry);
 
     CoreCall call_;
     MainForm* form_ = nullptr;
@@ -60,6 +73,8 @@ private:
     std::unique_ptr<MenuView> menu_;
     QTimer timer_;
     QSystemTrayIcon tray_;
+    QTimer trayWatch_;
+    DesktopNotifier notifier_;
     bool applyingState_ = false;
     bool closeQueried_ = false;
     bool closing_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+
 #include "core/app/testing/FakePlatform.h"
 #include "platform/qt/testing/QtTestApp.h"
 
@@ -15,6 +17,7 @@ using testing::settle;
 struct WindowFixture : ::testing::Test {
     QApplication& application = app();  // before any widget
     WindowFixture() {
+        window.trayAvailable = [this] { return tray; };
         window.bind(*form);
         form->FormCreate();
         window.showCentred();
@@ -22,6 +25,7 @@ struct WindowFixture : ::testing::Test {
     mk::testing::FakePlatform platform;
     std::unique_ptr<MainForm> form = platform.makeForm();
     MainWindow window{directCall()};
+    bool tray = true;
 };
 
 TEST_F(WindowFixture, MinimisedWaitsInTheTrayAndComesBackNormal) {
@@ -71,6 +75,90 @@ TEST_F(WindowFixture, CloseWritesTheSettingsOnceAndEndsTheProgram) {
     window.queryClose();  // the quit that follows
     EXPECT_EQ(platform.ini().writes, writes);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Without a tray, hiding or closing the window leaves it minimised on the taskbar, where the
+// user finds it again; a tray that comes later takes it over.
+TEST_F(WindowFixture, WithoutATrayTheWindowStaysOnTheTaskbar) {
+    tray = false;
+    window.showCentred();
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool));
+    const struct {
+        const char* name;
+        std::function<void()> hideIt;
+    } ways[] = {
+        {"非表示", [&] { form->BtnMinimizeClick(); }},
+        {"the window manager's close",
+         [&] {
+             QCloseEvent close;
+             QApplication::sendEvent(&window, &close);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.hideIt();
+        settle();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isMinimized());
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool));
+        EXPECT_EQ(form->Window.windowState(), WindowState::Minimized);
+        // Back from the taskbar, the form shows its texts again.
+        window.showNormal();
+        settle();
+        EXPECT_EQ(form->Window.windowState(), WindowState::Normal);
+    }
+
+    form->BtnMinimizeClick();
+    tray = true;
+    window.followTray();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
+    // And a tray that goes gives the window back to the taskbar.
+    tray = false;
+    window.followTray();
+    EXPECT_TRUE(window.isVisible() && window.isMinimized());
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool));
+    form->TrayIcon1Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+}
+
+// A signal, the session's end, the system's shut-down and 終了 may come together, in any
+// order: the clock is written once and the program ends once.
+TEST_F(WindowFixture, EveryEndingClosesOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::function<void(MainWindow&)>> endings;
+    } cases[] = {
+        {"three signals", {&MainWindow::end, &MainWindow::end, &MainWindow::end}},
+        {"終了, then the session's end and the quit",
+         {[](MainWindow& w) { static_cast<IFormHost&>(w).close(); }, &MainWindow::end,
+          &MainWindow::queryClose}},
+        {"a shut-down, then 終了",
+         {&MainWindow::end, [](MainWindow& w) { static_cast<IFormHost&>(w).close(); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mk::testing::FakePlatform p;
+        auto f = p.makeForm();
+        MainWindow w{directCall()};
+        w.bind(*f);
+        f->FormCreate();
+        int closed = 0;
+        w.onClosed = [&] { ++closed; };
+        int writes = -1;
+        for (const auto& ending : c.endings) {
+            ending(w);
+            settle();
+            if (writes < 0 && closed == 1) {
+                writes = p.ini().writes;
+            }
+        }
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(p.ini().readString("SleepEndTime", "Value").has_value(), true);
+        EXPECT_EQ(p.ini().writes, writes);
+        EXPECT_GT(writes, 0);
+    }
 }
 
 }  // namespace
