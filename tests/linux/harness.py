@@ -162,6 +162,10 @@ class Session:
         display."""
         runtime = self.env["XDG_RUNTIME_DIR"]
         log_path = os.path.join(runtime, "weston.log")
+        # XWayland's socket folder, which an X server makes for itself and weston does not.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
         p = self._spawn("display-weston", [
             "weston", "--backend=headless-backend.so", "--socket=wl-mirokane", "--width=1280",
             "--height=800", "--use-pixman", "--idle-time=0", "--debug", "--xwayland",
@@ -464,7 +468,15 @@ def desktop_apps():
 
 def screenshot(label):
     path = os.path.join(ARTIFACTS, "mirokane-%s.png" % label)
-    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
+    if os.environ.get("MIROKANE_DESKTOP") == "wayland":
+        # The whole output as weston composed it (XWayland's root window holds nothing).
+        folder = tempfile.mkdtemp(dir=SCRATCH)
+        subprocess.run(["weston-screenshooter"], cwd=folder, capture_output=True, timeout=20)
+        shots = os.listdir(folder)
+        if shots:
+            shutil.move(os.path.join(folder, shots[0]), path)
+    else:
+        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
     log("screenshot:", path)
     return path
 
@@ -565,7 +577,7 @@ def unshare_boottime_available():
 class App:
     """One running copy of the program, seen through the accessibility bus."""
 
-    def __init__(self, args=(), boot_offset=None, label="app", program=None):
+    def __init__(self, args=(), boot_offset=None, label="app", program=None, env=None):
         argv = [program or PROGRAM] + list(args)
         if boot_offset:
             # The program counts its running time from CLOCK_BOOTTIME: in a new time namespace
@@ -576,7 +588,8 @@ class App:
         self._out = open(self.log_path, "wb")
         self.started = time.monotonic()
         self.proc = subprocess.Popen(argv, stdout=self._out, stderr=subprocess.STDOUT,
-                                     stdin=subprocess.DEVNULL)
+                                     stdin=subprocess.DEVNULL,
+                                     env=dict(os.environ, **env) if env else None)
         self.pid = self.proc.pid
         self._node = None
         log("started", " ".join(argv[-1 - len(args):]) or PROGRAM, "pid", self.pid)
@@ -818,6 +831,30 @@ def find_tray_icon(pid=None):
     return None
 
 
+class OtherXDisplay:
+    """A second X server for the same user, as a second session or a nested one would be; its
+    name is .display inside the with block."""
+
+    def __enter__(self):
+        for n in range(200, 260):
+            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+                continue
+            self.display = ":%d" % n
+            self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24",
+                                          "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            if wait_for(lambda: self.proc.poll() is not None or subprocess.run(
+                    ["xdpyinfo", "-display", self.display],
+                    capture_output=True).returncode == 0, 10, 0.05) and self.proc.poll() is None:
+                return self
+            self.__exit__()
+        raise RuntimeError("no second X display")
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait(5)
+
+
 def window_pid(window_id):
     out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_PID"], capture_output=True,
                          text=True).stdout
@@ -848,8 +885,8 @@ class ProgramTest(unittest.TestCase):
         self.logind.reset()
         self.apps = []
 
-    def start(self, *args, boot_offset=None):
-        app = App(args, boot_offset=boot_offset, label=self.id().split(".")[-1])
+    def start(self, *args, boot_offset=None, env=None):
+        app = App(args, boot_offset=boot_offset, label=self.id().split(".")[-1], env=env)
         self.apps.append(app)
         return app
 
