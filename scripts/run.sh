@@ -62,7 +62,8 @@ run_linux() {
     cmake --preset linux >/dev/null &&
         cmake --build --preset linux -j "${MK_JOBS:-$(nproc)}" --target mirokane || exit 1
 
-    if [ -n "${DISPLAY:-}" ]; then
+    # A desktop of the user's own, X11 or Wayland.
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec build/linux/mirokane "$@"
     fi
 

@@ -11,7 +11,7 @@ packages=(
     pkg-config libsystemd-dev libcurl4-openssl-dev systemd-journal-remote desktop-file-utils
     dbus-daemon python3-dbus python3-gi
     qt6-base-dev qt6-base-dev-tools fonts-noto-cjk trayer dbus-x11 at-spi2-core python3-pyatspi
-    lintian
+    lintian weston xwayland qt6-wayland
 )
 
 missing=()

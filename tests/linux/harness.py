@@ -4,8 +4,12 @@ keys).
 
 Two halves:
 * Session (used by run.py): a private desktop for one test module: a fresh Xvfb, a session
-  bus with the accessibility bus launcher, trayer as the system tray, a private system bus with
-  the fake logind, and scratch per-user folders. Everything it starts carries a token in its
+  bus with the accessibility bus launcher, a tray, a private system bus with the fake logind,
+  and scratch per-user folders. A module chooses its desktop with a line `DESKTOP = "..."`:
+  "xembed" (the default: trayer, an XEmbed tray), "sni" (no XEmbed tray but a fake
+  StatusNotifier watcher on the session bus, as on KDE Plasma or Xfce) or "wayland" (a headless
+  weston with XWayland instead of Xvfb, and the fake watcher; QT_QPA_PLATFORM left unset so the
+  program makes its own choice). Everything it starts carries a token in its
   environment, so the teardown finds every process by its id, including the ones D-Bus
   activated for us.
 * App and the helpers (used by the tests, inside that session's environment): start the
@@ -32,6 +36,7 @@ TESTING = os.path.join(SOURCE, "platform", "linux", "testing")
 TOKEN_VAR = "MIROKANE_ATSPI_SESSION"
 TRAYER = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
           "24", "--SetDockType", "true", "--transparent", "false"]
+DESKTOPS = ("xembed", "sni", "wayland")
 
 
 def log(*parts):
@@ -80,9 +85,12 @@ def tray_owner(display):
 class Session:
     """A private desktop for one test module; start() then env, stop() at the end."""
 
-    def __init__(self, program, artifacts):
+    def __init__(self, program, artifacts, desktop="xembed"):
+        if desktop not in DESKTOPS:
+            raise ValueError("no desktop %r; there are %s" % (desktop, ", ".join(DESKTOPS)))
         self.program = program
         self.artifacts = artifacts
+        self.desktop = desktop
         self.token = "%d-%d" % (os.getpid(), time.monotonic_ns())
         self.scratch = tempfile.mkdtemp(prefix="mirokane-atspi-")
         self.procs = []  # (name, Popen or pid)
@@ -127,19 +135,21 @@ class Session:
                     "TZ": "Asia/Tokyo",
                     "LANG": "ja_JP.UTF-8",
                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                    "QT_QPA_PLATFORM": "xcb",
+                    "MIROKANE_DESKTOP": self.desktop,
                     "NO_AT_BRIDGE": "0",
                     "MIROKANE_PROGRAM": self.program,
                     "MIROKANE_SCRATCH": self.scratch,
                     "MIROKANE_ARTIFACTS": self.artifacts})
         env["PATH"] = env.get("PATH", "/usr/bin:/bin")
+        if self.desktop != "wayland":
+            env["QT_QPA_PLATFORM"] = "xcb"
         return env
 
     def _xvfb(self):
         for n in range(110, 200):
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
                 continue
-            p = self._spawn("xvfb-%d" % n, ["Xvfb", ":%d" % n, "-screen", "0", "1280x800x24",
+            p = self._spawn("display-xvfb-%d" % n, ["Xvfb", ":%d" % n, "-screen", "0", "1280x800x24",
                                             "-nolisten", "tcp", "-dpi", "96", "-noreset"])
             ready = wait_for(lambda: p.poll() is not None or subprocess.run(
                 ["xdpyinfo", "-display", ":%d" % n], env=self.env,
@@ -149,10 +159,49 @@ class Session:
             self._stop_pid(p.pid)
         raise RuntimeError("no free X display")
 
+    def _weston(self):
+        """A headless weston that starts XWayland on the first X client; returns the X
+        display."""
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        log_path = os.path.join(runtime, "weston.log")
+        # XWayland's socket folder, which an X server makes for itself and weston does not.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        p = self._spawn("display-weston", [
+            "weston", "--backend=headless-backend.so", "--socket=wl-mirokane", "--width=1280",
+            "--height=800", "--use-pixman", "--idle-time=0", "--debug", "--xwayland",
+            "--log=" + log_path])
+
+        def x_display():
+            try:
+                with open(log_path) as f:
+                    m = re.search(r"xserver listening on display (:\d+)", f.read())
+            except FileNotFoundError:
+                return None
+            return m.group(1) if m else None
+        display = wait_for(lambda: p.poll() is not None or x_display(), limit=10, step=0.05)
+        if p.poll() is not None or not display:
+            raise RuntimeError("weston did not start XWayland")
+        self.env["WAYLAND_DISPLAY"] = "wl-mirokane"
+        if not wait_for(lambda: subprocess.run(["xdpyinfo", "-display", x_display()],
+                                               env=self.env, capture_output=True).returncode == 0,
+                        limit=15, step=0.1):
+            raise RuntimeError("XWayland did not answer")
+        return x_display()
+
+    def _sni_watcher(self):
+        p = self._spawn("sni-watcher", ["/usr/bin/python3", os.path.join(HERE,
+                                                                         "fake_sni_watcher.py")])
+        path = os.path.join(self.scratch, "sni-watcher.log")
+        if not wait_for(lambda: p.poll() is not None or b"ready" in open(path, "rb").read(),
+                        limit=10, step=0.05) or p.poll() is not None:
+            raise RuntimeError("the fake StatusNotifier watcher did not come up")
+
     def start(self):
         t0 = time.monotonic()
         self.env = self._base_env()
-        self.display = self._xvfb()
+        self.display = self._weston() if self.desktop == "wayland" else self._xvfb()
         self.env["DISPLAY"] = self.display
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._forked_daemon(
             ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"])
@@ -162,9 +211,13 @@ class Session:
                  "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0,
                 limit=10, step=0.05):
             raise RuntimeError("the accessibility bus did not come up")
-        self._spawn("trayer", TRAYER)
-        if not wait_for(lambda: tray_owner(self.display), limit=10, step=0.05):
-            raise RuntimeError("trayer did not take the system tray selection")
+        if self.desktop == "xembed":
+            self._spawn("trayer", TRAYER)
+            if not wait_for(lambda: tray_owner(self.display), limit=10, step=0.05):
+                raise RuntimeError("trayer did not take the system tray selection")
+        else:
+            # Qt asks for the watcher once, at the first tray use: it must be there first.
+            self._sni_watcher()
         system = self._forked_daemon(
             ["dbus-daemon", "--config-file=" + os.path.join(TESTING, "system-bus.conf"), "--fork",
              "--print-address=1", "--print-pid=1"])
@@ -174,8 +227,8 @@ class Session:
                 ["busctl", "--system", "status", "org.freedesktop.login1"], env=self.env,
                 capture_output=True).returncode == 0, limit=10, step=0.05):
             raise RuntimeError("the fake logind did not come up")
-        log("session %s ready in %.2f s, scratch %s" % (self.display, time.monotonic() - t0,
-                                                        self.scratch))
+        log("%s session %s ready in %.2f s, scratch %s" % (
+            self.desktop, self.display, time.monotonic() - t0, self.scratch))
 
     def logs(self):
         """The tail of each helper's output, for a desktop that did not come up."""
@@ -225,16 +278,17 @@ class Session:
         return found
 
     def stop(self):
-        # The program and the tray first, the buses after, the X server last.
-        order = [pid for name, pid in self.procs if not name.startswith("xvfb")]
+        # The program and the tray first, the buses after, the display server last (weston
+        # ends its XWayland with it).
+        servers = [pid for name, pid in self.procs if name.startswith("display-")]
+        order = [pid for name, pid in self.procs if pid not in servers]
         for pid in reversed(order):
             self._stop_pid(pid)
         for pid in self._ours():
-            if not any(pid == p for name, p in self.procs if name.startswith("xvfb")):
+            if pid not in servers:
                 self._stop_pid(pid)
-        for name, pid in self.procs:
-            if name.startswith("xvfb"):
-                self._stop_pid(pid)
+        for pid in servers:
+            self._stop_pid(pid)
         left = [pid for pid in self._ours() if self._alive(pid)]
         if left:
             log("still running after teardown:", left)
@@ -414,7 +468,15 @@ def desktop_apps():
 
 def screenshot(label):
     path = os.path.join(ARTIFACTS, "mirokane-%s.png" % label)
-    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
+    if os.environ.get("MIROKANE_DESKTOP") == "wayland":
+        # The whole output as weston composed it (XWayland's root window holds nothing).
+        folder = tempfile.mkdtemp(dir=SCRATCH)
+        subprocess.run(["weston-screenshooter"], cwd=folder, capture_output=True, timeout=20)
+        shots = os.listdir(folder)
+        if shots:
+            shutil.move(os.path.join(folder, shots[0]), path)
+    else:
+        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=20)
     log("screenshot:", path)
     return path
 
@@ -645,7 +707,7 @@ def unshare_boottime_available():
 class App:
     """One running copy of the program, seen through the accessibility bus."""
 
-    def __init__(self, args=(), boot_offset=None, label="app", program=None):
+    def __init__(self, args=(), boot_offset=None, label="app", program=None, env=None):
         argv = [program or PROGRAM] + list(args)
         if boot_offset:
             # The program counts its running time from CLOCK_BOOTTIME: in a new time namespace
@@ -656,7 +718,8 @@ class App:
         self._out = open(self.log_path, "wb")
         self.started = time.monotonic()
         self.proc = subprocess.Popen(argv, stdout=self._out, stderr=subprocess.STDOUT,
-                                     stdin=subprocess.DEVNULL)
+                                     stdin=subprocess.DEVNULL,
+                                     env=dict(os.environ, **env) if env else None)
         self.pid = self.proc.pid
         self._node = None
         log("started", " ".join(argv[-1 - len(args):]) or PROGRAM, "pid", self.pid)
@@ -898,6 +961,30 @@ def find_tray_icon(pid=None):
     return None
 
 
+class OtherXDisplay:
+    """A second X server for the same user, as a second session or a nested one would be; its
+    name is .display inside the with block."""
+
+    def __enter__(self):
+        for n in range(200, 260):
+            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+                continue
+            self.display = ":%d" % n
+            self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24",
+                                          "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            if wait_for(lambda: self.proc.poll() is not None or subprocess.run(
+                    ["xdpyinfo", "-display", self.display],
+                    capture_output=True).returncode == 0, 10, 0.05) and self.proc.poll() is None:
+                return self
+            self.__exit__()
+        raise RuntimeError("no second X display")
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait(5)
+
+
 def window_pid(window_id):
     out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_PID"], capture_output=True,
                          text=True).stdout
@@ -928,8 +1015,8 @@ class ProgramTest(unittest.TestCase):
         self.logind.reset()
         self.apps = []
 
-    def start(self, *args, boot_offset=None):
-        app = App(args, boot_offset=boot_offset, label=self.id().split(".")[-1])
+    def start(self, *args, boot_offset=None, env=None):
+        app = App(args, boot_offset=boot_offset, label=self.id().split(".")[-1], env=env)
         self.apps.append(app)
         return app
 
@@ -957,3 +1044,120 @@ def focus_window_at(top):
                          text=True, check=True).stdout
     window = re.search(r"WINDOW=(\d+)", out).group(1)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+
+
+# --- The StatusNotifier tray (the "sni" and "wayland" desktops) --------------------------------
+
+SNI_WATCHER = ("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+               "org.kde.StatusNotifierWatcher")
+
+
+def _session_call(bus_name, path, iface, method, args=None, reply=None):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    return bus.call_sync(bus_name, path, iface, method, args,
+                         GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, 5000,
+                         None).unpack()
+
+
+def _get_property(bus_name, path, iface, prop):
+    return _session_call(bus_name, path, "org.freedesktop.DBus.Properties", "Get",
+                         GLib.Variant("(ss)", (iface, prop)), "(v)")[0]
+
+
+def sni_items():
+    """The watcher's list: "<bus name><object path>" per registered item."""
+    return list(_get_property(*SNI_WATCHER, "RegisteredStatusNotifierItems"))
+
+
+def bus_pid(bus_name):
+    return _session_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", GLib.Variant("(s)", (bus_name,)),
+                         "(u)")[0]
+
+
+class StatusNotifierItem:
+    """A registered item, read and driven as a StatusNotifier host does."""
+
+    IFACE = "org.kde.StatusNotifierItem"
+    MENU = "com.canonical.dbusmenu"
+
+    def __init__(self, entry):
+        i = entry.index("/")
+        self.bus_name, self.path = entry[:i], entry[i:]
+
+    @staticmethod
+    def of(pid, limit=10.0):
+        """The item the process registered, or None."""
+        def look():
+            for entry in sni_items():
+                item = StatusNotifierItem(entry)
+                try:
+                    if bus_pid(item.bus_name) == pid:
+                        return item
+                except GLib.Error:
+                    pass
+            return None
+        return wait_for(look, limit, step=0.05)
+
+    def prop(self, name):
+        return _get_property(self.bus_name, self.path, self.IFACE, name)
+
+    def tooltip(self):
+        """The tip's title and text joined, as a host shows them."""
+        _icon, _pixmaps, title, text = self.prop("ToolTip")
+        return "\n".join(t for t in (title, text) if t)
+
+    def menu_path(self):
+        path = self.prop("Menu")
+        return None if path in ("", "/NO_DBUSMENU") else path
+
+    def menu(self):
+        """The exported menu as a host draws it: [(label, mark, submenu)], a separator as
+        ("-", "", []), hidden items left out. The mark: "☑" a check item checked, "◉"/"○" a
+        radio item on/off, "" none (an unchecked check item shows plain)."""
+        _revision, root = _session_call(self.bus_name, self.menu_path(), self.MENU, "GetLayout",
+                                        GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+
+        def convert(node):
+            out = []
+            for _id, props, kids in node[2]:
+                if not props.get("visible", True):
+                    continue
+                if props.get("type") == "separator":
+                    out.append(("-", "", []))
+                    continue
+                kind, state = props.get("toggle-type", ""), props.get("toggle-state", 0)
+                mark = {"checkmark": "☑" if state == 1 else "☐",
+                        "radio": "◉" if state == 1 else "○"}.get(kind, "")
+                out.append((props.get("label", ""), mark, convert((_id, props, kids))))
+            return out
+        return convert(root)
+
+    def menu_ids(self):
+        """{label: id} of every item, submenus included."""
+        _revision, root = _session_call(self.bus_name, self.menu_path(), self.MENU, "GetLayout",
+                                        GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+        ids = {}
+
+        def walk_ids(node):
+            for child in node[2]:
+                ids[child[1].get("label", "")] = child[0]
+                walk_ids(child)
+        walk_ids(root)
+        return ids
+
+    def click(self, label):
+        """Chooses a menu item as a host does when the user clicks it (fire and forget: the
+        choice may end the program)."""
+        item = self.menu_ids()[label]
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        msg = Gio.DBusMessage.new_method_call(self.bus_name, self.menu_path(), self.MENU, "Event")
+        msg.set_body(GLib.Variant("(isvu)", (item, "clicked", GLib.Variant("i", 0), 0)))
+        msg.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+        bus.send_message(msg, Gio.DBusSendMessageFlags.NONE)
+        bus.flush_sync(None)
+
+    def activate(self):
+        """A left click on the icon."""
+        _session_call(self.bus_name, self.path, self.IFACE, "Activate",
+                      GLib.Variant("(ii)", (0, 0)))

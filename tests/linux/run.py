@@ -5,6 +5,7 @@
 import argparse
 import glob
 import os
+import re
 import subprocess
 import sys
 import time
@@ -13,6 +14,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 SKIP = 77
+
+
+def desktop_of(path):
+    """The desktop a module asks for with a line `DESKTOP = "..."`; XEmbed without one."""
+    with open(path, encoding="utf-8") as f:
+        m = re.search(r'^DESKTOP = "(\w+)"', f.read(), re.M)
+    return m.group(1) if m else "xembed"
 
 
 def main():
@@ -34,7 +42,8 @@ def main():
     t0 = time.monotonic()
     for module in modules:
         print("== %s" % module, flush=True)
-        session = harness.Session(os.path.abspath(a.program), artifacts)
+        session = harness.Session(os.path.abspath(a.program), artifacts,
+                                  desktop_of(os.path.join(here, module + ".py")))
         try:
             session.start()
             env = dict(session.env, PYTHONPATH=here, PYTHONUNBUFFERED="1",

@@ -3,8 +3,8 @@ becoming operable, the single-copy guard, the end and the keyboard order."""
 
 import re
 
-from harness import (ProgramTest, enabled, extents, find_all, focus_window_at, focused_node, key,
-                     log, name, press, relative, screenshot, showing, wait_for)
+from harness import (OtherXDisplay, ProgramTest, enabled, extents, find_all, focus_window_at,
+                     focused_node, key, log, name, press, relative, screenshot, showing, wait_for)
 
 REFUSAL = "「Mirokane?」は既に起動しています。\nタスクトレイを確認してください。"
 POWER_BUTTONS = ["シャットダウン", "再起動", "ログオフ", "スリープ", "休止状態"]  # left to right
@@ -102,6 +102,19 @@ class Shell(ProgramTest):
                 self.assertEqual(second.wait_exit(), 0)
                 self.assertTrue(first.running())
                 self.assertTrue(showing(main))
+
+    def test_one_copy_per_user_across_sessions_and_displays(self):
+        # Two log-on sessions of one user (or X and a nested Wayland) share one Config.ini.
+        first = self.start(env={"XDG_SESSION_ID": "3"})
+        self.operable(first)
+        with OtherXDisplay() as other:
+            second = self.start(env={"XDG_SESSION_ID": "7", "DISPLAY": other.display})
+            box = second.wait_box()
+            self.assertIsNotNone(box, "a second copy on %s was not refused" % other.display)
+            self.assertEqual(box.text, REFUSAL)
+            box.answer("OK")
+            self.assertEqual(second.wait_exit(), 0)
+        self.assertTrue(first.running())
 
     def test_end_closes_the_program_with_exit_code_zero(self):
         app = self.start()

@@ -11,6 +11,29 @@ std::string isoOrEmpty(DateTime t) {
     return t > 0 ? isoWithOffset(t) : std::string();
 }
 
+// Config.ini as the running copy left it: reading an old file would otherwise convert it, and a
+// write from here would race the running copy's own writes through the same temporary.
+class ReadOnlyIniStore : public IIniStore {
+public:
+    explicit ReadOnlyIniStore(IIniStore& store) : store_(store) {}
+    bool fileExists() override { return store_.fileExists(); }
+    std::optional<std::string> readString(const std::string& section,
+                                          const std::string& key) override {
+        return store_.readString(section, key);
+    }
+    bool writeString(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+    bool deleteKey(const std::string&, const std::string&) override { return false; }
+    bool sectionHasKey(const std::string& section, const std::string& key) override {
+        return store_.sectionHasKey(section, key);
+    }
+    std::string path() override { return store_.path(); }
+
+private:
+    IIniStore& store_;
+};
+
 }  // namespace
 
 void writeTimes(std::ostream& out, const ClockValues& v, DateTime lastResume) {
@@ -25,7 +48,8 @@ void writeTimes(std::ostream& out, const ClockValues& v, DateTime lastResume) {
 
 void printTimes(std::ostream& out, PrintTimesSources& s) {
     ClockAccount account;
-    SettingsFile settings(s.settings, s.locale);
+    ReadOnlyIniStore readOnly(s.settings);
+    SettingsFile settings(readOnly, s.locale);
     const DateTime now = s.start.clock.now();
     if (const auto stored = settings.load(now)) {
         account.restore(stored->clock);

@@ -12,7 +12,7 @@ namespace mk::lnx {
 
 struct PrintTimesSources {
     StartTimeSources start;
-    IIniStore& settings;   // Config.ini, for the values kept by the last run
+    IIniStore& settings;   // Config.ini, for the values kept by the last run; never written
     LocaleFormats locale;  // the one Config.ini's date-times are written in
 };
 

@@ -53,5 +53,24 @@ TEST_F(PrintTimes, PrintsEachKeyWithTheOffsetAndLeavesUnknownsEmpty) {
     EXPECT_NE(unknown.str().find("install=\ninstall_source=\n"), std::string::npos);
 }
 
+TEST_F(PrintTimes, NeverWritesConfigIniEvenOneThatReadingWouldConvert) {
+    FakeClock clock;
+    FakeInstallDateSource install;
+    FakeResumeEventSource resumes;
+    FakeLogonSessionSource logons;
+    FakeIniStore ini;
+    ini.writeString("SystemStartTime", "Value", "2021/04/22 8:05:03");
+    ini.writeString("MsgShowStyle", "Value", "1");  // the former single choice
+    ini.writes = 0;
+    PrintTimesSources sources{
+        {clock, install, resumes, logons, WorkHistory::Kept}, ini, japaneseLocale()};
+    std::ostringstream out;
+    printTimes(out, sources);
+    EXPECT_NE(out.str().find("boot=2021-04-22T08:05:03+09:00\n"), std::string::npos);
+    EXPECT_EQ(ini.writes, 0);
+    EXPECT_EQ(ini.readString("MsgShowStyle", "Value"), "1");
+    EXPECT_FALSE(ini.sectionHasKey("MsgShowStyle", "MsgBox"));
+}
+
 }  // namespace
 }  // namespace mk::lnx

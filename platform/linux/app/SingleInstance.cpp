@@ -2,56 +2,42 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace mk::lnx {
 
-namespace {
-
-// Keeps a name safe inside a file name.
-std::string fileNamePart(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.';
-        out += safe ? c : '_';
-    }
-    return out;
-}
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-}  // namespace
-
 std::string defaultInstanceLockPath() {
-    std::string session = environment("XDG_SESSION_ID");
-    if (session.empty()) {
-        session = "display" + environment("DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        return std::string(runtime) + "/mirokane.lock";
     }
-    const std::string runtime = environment("XDG_RUNTIME_DIR");
-    const std::string name = "mirokane-" + fileNamePart(session) + ".lock";
-    if (!runtime.empty() && runtime[0] == '/') {
-        return runtime + "/" + name;
-    }
-    return "/tmp/mirokane-" + std::to_string(getuid()) + "-" + name.substr(9);
+    // /tmp is shared: the file is opened without following links and checked to be ours.
+    return "/tmp/mirokane-" + std::to_string(getuid()) + ".lock";
 }
 
-SingleInstance::SingleInstance(std::string lockPath) : path_(std::move(lockPath)) {}
+SingleInstance::SingleInstance(std::string lockPath, uid_t owner)
+    : path_(std::move(lockPath)), owner_(owner) {}
 
-SingleInstance::Result SingleInstance::acquire() {
+GuardWait SingleInstance::acquire() {
     if (fd_.valid()) {
-        return Result::Held;
+        return GuardWait::Acquired;
     }
-    UniqueFd fd(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd.valid() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        return Result::Refused;
+    UniqueFd fd(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (!fd.valid()) {
+        return GuardWait::Failed;
+    }
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != owner_) {
+        return GuardWait::Failed;
+    }
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? GuardWait::TimedOut : GuardWait::Failed;
     }
     fd_ = std::move(fd);
-    return Result::Held;
+    return GuardWait::Acquired;
 }
 
 }  // namespace mk::lnx

@@ -94,10 +94,23 @@ public:
     std::unique_ptr<qt::VersionDialog> dialog;
 };
 
+// On a Wayland desktop the program runs through XWayland when there is one: there the window
+// opens centred and comes back from the tray where it was, while a Wayland compositor places a
+// window itself. The tray is the StatusNotifier one either way. The user's QT_QPA_PLATFORM wins.
+void preferXWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
 int run(int& argc, char** argv) {
     lnx::SingleInstance instance;
-    const bool refused = instance.acquire() == lnx::SingleInstance::Result::Refused;
+    // Only a copy that finds the lock held by another living copy is refused.
+    const bool refused = refuseSecondCopy(instance.acquire());
 
+    preferXWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirokane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("mirokane"));
