@@ -272,7 +272,11 @@ TEST_F(TickTest, ATickNestedInTheDeterminationsFailureBoxDoesNotDetermineAgain) 
     fp.resumeEvents.answer.error = "WMI が見つかりません";
     create();
     std::vector<std::string> headlines;
+    int boxes = 0;
     fp.dialogs.whileModal = [&] {
+        if (++boxes > 1) {
+            return;
+        }
         for (int i = 0; i < 3; ++i) {
             advance(1000);
             tick();
