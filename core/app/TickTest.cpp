@@ -243,6 +243,56 @@ TEST_F(TickTest, ANestedTickDoesNotRepeatANotice) {
     }
 }
 
+// The interval is changed from the tray menu while the notice's box is open, so that the same
+// count falls due under the new interval: the tick nested in the box puts no second box for it
+// on top.
+TEST_F(TickTest, ANoticeDueAgainWhileItsBoxIsOpenIsNotShownTwice) {
+    fp.clock.uptimeMs = 4 * kHour;
+    create();
+    turnOnReminders(false, true);
+    form->MenuMsgHourClick(*form->MenuMsgHour[2]);
+    tick();
+    int boxes = 0;
+    fp.dialogs.whileModal = [&] {
+        if (++boxes == 1) {
+            form->MenuMsgHourClick(*form->MenuMsgHour[1]);
+            advance(500);
+            tick();
+        }
+    };
+    advance(500);
+    tick();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(newBoxes(), Texts{"PC作業開始から4時間経ちました。"});
+}
+
+// The determination's failure is told in a box, inside the first tick; the ticks nested in it
+// keep the display moving and never determine again.
+TEST_F(TickTest, ATickNestedInTheDeterminationsFailureBoxDoesNotDetermineAgain) {
+    fp.resumeEvents.answer.error = "WMI が見つかりません";
+    create();
+    std::vector<std::string> headlines;
+    int boxes = 0;
+    fp.dialogs.whileModal = [&] {
+        if (++boxes > 1) {
+            return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            advance(1000);
+            tick();
+            headlines.push_back(headline());
+        }
+    };
+    tick();
+    EXPECT_EQ(fp.dialogs.messages, Texts{"WMI が見つかりません"});
+    EXPECT_EQ(fp.installDate.reads, 1);
+    EXPECT_EQ(fp.resumeEvents.asked.size(), 1u);
+    ASSERT_EQ(headlines.size(), 3u);
+    EXPECT_NE(headlines[0], headlines[2]);
+    EXPECT_TRUE(form->BtnClose->enabled());
+    EXPECT_EQ(form->TrayIcon1.popupMenu(), &form->PopupMenu1);
+}
+
 // --- Power events ----------------------------------------------------------------------------
 
 TEST_F(TickTest, ASuspendStopsTheTicksAndAResumeCountsTheHoursAgain) {

@@ -54,12 +54,22 @@ void MainWindow::bind(MainForm& form) {
     applyForm(Prop::Bounds);
 
     timer_.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        call_([this] {
-            closeQueried_ = false;
-            form_->Timer1.tick();
-        });
-    });
+    // Queued: the tick runs after the timer's own handler has returned. Qt fires no timer again
+    // while its handler runs, and a notice box opened by the tick runs its event loop inside the
+    // tick, so a direct call would stop the display for as long as the box is open. A tick
+    // still queued when the timer stops is dropped, as a killed Windows timer drops its WM_TIMER.
+    QObject::connect(
+        &timer_, &QTimer::timeout, this,
+        [this] {
+            if (!timer_.isActive()) {
+                return;
+            }
+            call_([this] {
+                closeQueried_ = false;
+                form_->Timer1.tick();
+            });
+        },
+        Qt::QueuedConnection);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
     applyTimer();
 

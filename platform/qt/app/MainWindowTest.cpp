@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
 
 #include "core/app/testing/FakePlatform.h"
 #include "platform/qt/testing/QtTestApp.h"
@@ -159,6 +164,41 @@ TEST_F(WindowFixture, EveryEndingClosesOnce) {
         EXPECT_EQ(p.ini().writes, writes);
         EXPECT_GT(writes, 0);
     }
+}
+
+// A notice box runs a nested event loop inside the tick that opened it; the display must keep
+// moving there, as it does in the Windows box, whose modal loop goes on dispatching WM_TIMER.
+TEST_F(WindowFixture, TheTimerTicksOnInsideANoticeBox) {
+    platform.clock.uptimeMs = 24 * 3'600'000;  // the daily notice falls due on the next tick
+    form->MenuShowRunedMsgClick();
+    form->Timer1.tick();  // the first tick: the determination
+    int ticks = 0;
+    const auto tick = form->Timer1.onTimer;
+    form->Timer1.onTimer = [&] {
+        ++ticks;
+        platform.clock.advanceMs(1000);
+        tick();
+    };
+    int ticksInBox = -1;
+    std::string headlineAtOpen;
+    std::string headlineAtClose;
+    bool closed = false;
+    platform.dialogs.whileModal = [&] {
+        const int before = ticks;
+        headlineAtOpen = form->Label1->caption();
+        QEventLoop box;
+        QTimer::singleShot(1500, &box, &QEventLoop::quit);
+        box.exec();
+        ticksInBox = ticks - before;
+        headlineAtClose = form->Label1->caption();
+        closed = true;
+    };
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10'000));
+    EXPECT_GE(ticksInBox, 2);
+    EXPECT_NE(headlineAtClose, headlineAtOpen);
+    ASSERT_EQ(platform.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(platform.dialogs.boxes[0].text, "PC起動から1日経ちました。");
 }
 
 }  // namespace
