@@ -7,6 +7,7 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/IniStoreContract.h"
 #include "core/settings/ScratchFolder.h"
+#include "platform/linux/settings/FileSync.h"
 #include "platform/linux/settings/Folders.h"
 
 namespace mk {
@@ -24,12 +25,24 @@ struct LinuxFileStore {
         fs::permissions(folder.dir() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         return geteuid() == 0 ? std::string("/proc/mirokane") : folder.file("ro");
     }();
-    IniFileStore file{folder.file("Documents/Mirokane/Config.ini")};
-    IniFileStore refusing{readOnly + "/Config.ini"};
+    lnx::FileSync sync;
+    IniFileStore file{folder.file("Documents/Mirokane/Config.ini"), sync};
+    IniFileStore refusing{readOnly + "/Config.ini", sync};
+    IniFileStore real{folder.file("elsewhere/Real.ini"), sync};
     LinuxFileStore() { fs::create_directories(folder.dir() / "Documents/Mirokane"); }
     ~LinuxFileStore() { fs::permissions(folder.dir() / "ro", fs::perms::owner_all); }
     IIniStore& store() { return file; }
     IIniStore& unwritableStore() { return refusing; }
+    // An absolute link from the documents folder to a file elsewhere.
+    std::optional<LinkedStore> linked() {
+        fs::create_directories(folder.dir() / "elsewhere");
+        folder.write("elsewhere/Real.ini", "[Kept]\nKept=1\n");
+        if (!folder.link("Documents/Mirokane/Config.ini", folder.file("elsewhere/Real.ini"))) {
+            return std::nullopt;
+        }
+        return LinkedStore{file, real,
+                           [this] { return folder.isLink("Documents/Mirokane/Config.ini"); }};
+    }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, IniStoreContract, ::testing::Types<LinuxFileStore>);
@@ -40,7 +53,8 @@ TEST(WindowsConfigIni, LoadsAndKeepsItsLineEndsAndMark) {
         "\xEF\xBB\xBF[SystemStartTime]\r\nValue=2021/04/22 9:05:03\r\n[ShowHourMsg]\r\n"
         "Value=1\r\nInterval=3\r\n[MsgShowStyle]\r\nMsgBox=0\r\n";
     folder.write("Config.ini", windows);
-    IniFileStore ini(folder.file("Config.ini"));
+    lnx::FileSync sync;
+    IniFileStore ini(folder.file("Config.ini"), sync);
     EXPECT_EQ(ini.readString("SystemStartTime", "Value"), "2021/04/22 9:05:03");
     EXPECT_EQ(ini.readString("ShowHourMsg", "Interval"), "3");
     EXPECT_EQ(ini.readString("MsgShowStyle", "MsgBox"), "0");
