@@ -1,9 +1,13 @@
-// Reading a date-time text back by the locale's own patterns: the pattern that wrote the text
-// is walked again, and each field it names is read as digits.
+// Reading a date-time text back: first by the locale's own patterns, walked again as they were
+// to write it, each field they name read as digits; then, for a file written under another
+// locale, by the short-date patterns of the common locales.
 
+#include <array>
 #include <cctype>
 #include <utility>
+#include <vector>
 
+#include "core/common/DateText.h"
 #include "core/settings/ValueText.h"
 
 namespace mk {
@@ -13,6 +17,7 @@ namespace {
 struct Fields {
     int year = -1;
     int yearDigits = 0;
+    int yearLetters = 0;
     int month = -1;
     int day = -1;
     int hour = -1;
@@ -99,67 +104,55 @@ bool readHalf(std::string_view& text, const LocaleFormats& locale, Fields& f) {
 
 bool scanPattern(std::string_view& text, std::string_view pattern, const LocaleFormats& locale,
                  Fields& f) {
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        std::size_t run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c) {
-            ++run;
-        }
+    using Kind = PatternPart::Kind;
+    for (const PatternPart& part : patternParts(pattern)) {
         bool ok = true;
-        switch (c) {
-            case 'y':
+        switch (part.kind) {
+            case Kind::Year:
                 ok = readNumber(text, 4, f.year, &f.yearDigits);
+                f.yearLetters = static_cast<int>(part.letters);
                 break;
-            case 'M':
+            case Kind::Month:
                 ok = readNumber(text, 2, f.month);
                 break;
-            case 'd':
+            case Kind::Day:
                 ok = readNumber(text, 2, f.day);
                 break;
-            case 'H':
-            case 'h':
+            case Kind::Hour24:
+            case Kind::Hour12:
                 ok = readNumber(text, 2, f.hour);
                 break;
-            case 'm':
+            case Kind::Minute:
                 ok = readNumber(text, 2, f.minute);
                 break;
-            case 's':
+            case Kind::Second:
                 ok = readNumber(text, 2, f.second);
                 break;
-            case 't':
+            case Kind::HalfOfDay:
                 ok = readHalf(text, locale, f);
                 break;
-            case '/':
-                for (std::size_t k = 0; ok && k < run; ++k) {
+            case Kind::DateSeparator:
+                for (std::size_t k = 0; ok && k < part.letters; ++k) {
                     ok = consume(text, locale.dateSeparator);
                 }
                 break;
-            case ':':
-                for (std::size_t k = 0; ok && k < run; ++k) {
+            case Kind::TimeSeparator:
+                for (std::size_t k = 0; ok && k < part.letters; ++k) {
                     ok = consume(text, locale.timeSeparator);
                 }
                 break;
-            case ' ':
-                skipSpaces(text);
-                break;
-            case '\'': {
-                const std::size_t end = pattern.find('\'', i + 1);
-                const std::size_t stop = end == std::string_view::npos ? pattern.size() : end;
-                if (!consume(text, pattern.substr(i + 1, stop - i - 1))) {
-                    return false;
+            case Kind::Literal:
+                if (!part.text.empty() &&
+                    part.text.find_first_not_of(' ') == std::string_view::npos) {
+                    skipSpaces(text);
+                } else {
+                    ok = consume(text, part.text);
                 }
-                i = stop + 1;
-                continue;
-            }
-            default:
-                ok = consume(text, pattern.substr(i, run));
                 break;
         }
         if (!ok) {
             return false;
         }
-        i += run;
     }
     return true;
 }
@@ -206,16 +199,11 @@ std::optional<DateTimeParts> checkedParts(Fields f, int currentYear) {
     return p;
 }
 
-}  // namespace
-
-std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleFormats& locale,
-                                         int currentYear) {
-    skipSpaces(text);
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
+// The date, then optionally blanks and the time, and nothing else.
+std::optional<Fields> scanDateTime(std::string_view text, std::string_view datePattern,
+                                   std::string_view timePattern, const LocaleFormats& locale) {
     Fields f;
-    if (!scanPattern(text, locale.shortDate, locale, f)) {
+    if (!scanPattern(text, datePattern, locale, f)) {
         return std::nullopt;
     }
     if (!text.empty()) {
@@ -224,7 +212,7 @@ std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleForm
         }
         skipSpaces(text);
         Fields time;
-        if (!scanPattern(text, locale.longTime, locale, time) || !text.empty() || time.hour < 0) {
+        if (!scanPattern(text, timePattern, locale, time) || !text.empty() || time.hour < 0) {
             return std::nullopt;
         }
         f.hour = time.hour;
@@ -232,11 +220,90 @@ std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleForm
         f.second = time.second;
         f.half = time.half;
     }
-    const auto parts = checkedParts(f, currentYear);
-    if (!parts) {
-        return std::nullopt;
+    return f;
+}
+
+// A two-digit year where the pattern asks for four may be another locale's text read in the
+// wrong order ("04/05/21" as 2004-05-21).
+bool yearAsWritten(const Fields& f) {
+    return f.yearLetters < 3 || f.yearDigits >= 3;
+}
+
+// What the common locales write: Windows' short dates of Japan, the US, Britain and Germany;
+// ISO 8601; and the C library's %x of C.UTF-8, en_GB and ja_JP. '/' is a plain slash here.
+constexpr std::array kOtherDates = {
+    "yyyy/MM/dd", "yyyy-MM-dd", "yyyy'年'M'月'd'日'", "MM/dd/yyyy",
+    "dd/MM/yyyy", "dd.MM.yyyy", "MM/dd/yy",           "dd/MM/yy",
+};
+constexpr std::array kOtherTimes = {
+    "H:mm:ss", "H:mm", "h:mm:ss tt", "h:mm tt", "H'時'm'分's'秒'",
+};
+
+// Every reading of the text by the patterns above whose years have the digits they ask for.
+std::vector<DateTimeParts> otherLocaleReadings(std::string text, const LocaleFormats& locale,
+                                               int currentYear) {
+    // ISO 8601 puts a 'T' between the date and the time.
+    if (const std::size_t t = text.find('T');
+        t != std::string::npos && t > 0 && t + 1 < text.size() &&
+        std::isdigit(static_cast<unsigned char>(text[t - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[t + 1]))) {
+        text[t] = ' ';
     }
-    return encodeDateTime(*parts);
+    LocaleFormats common;
+    // The user's own designators besides "AM" and "PM", which are always understood.
+    common.amDesignator = locale.amDesignator.empty() ? "AM" : locale.amDesignator;
+    common.pmDesignator = locale.pmDesignator.empty() ? "PM" : locale.pmDesignator;
+    std::vector<DateTimeParts> readings;
+    for (const std::string_view date : kOtherDates) {
+        for (const std::string_view time : kOtherTimes) {
+            const auto f = scanDateTime(text, date, time, common);
+            if (!f || f->yearDigits != (f->yearLetters >= 3 ? 4 : 2)) {
+                continue;
+            }
+            if (const auto parts = checkedParts(*f, currentYear)) {
+                readings.push_back(*parts);
+            }
+        }
+    }
+    return readings;
+}
+
+}  // namespace
+
+std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleFormats& locale,
+                                         DateTime now) {
+    skipSpaces(text);
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    const int currentYear = decodeDateTime(now).year;
+    std::vector<DateTimeParts> readings;
+    if (const auto f = scanDateTime(text, locale.shortDate, locale.longTime, locale)) {
+        if (const auto parts = checkedParts(*f, currentYear)) {
+            if (yearAsWritten(*f)) {
+                return encodeDateTime(*parts);
+            }
+            readings.push_back(*parts);
+        }
+    }
+    const std::vector<DateTimeParts> others =
+        otherLocaleReadings(std::string(text), locale, currentYear);
+    readings.insert(readings.end(), others.begin(), others.end());
+    // Where the text reads in more than one way, the time kept is one that has been: the latest
+    // reading not after now, else the earliest after it.
+    std::optional<DateTime> past;
+    std::optional<DateTime> future;
+    for (const DateTimeParts& parts : readings) {
+        const DateTime value = encodeDateTime(parts);
+        if (value <= now) {
+            if (!past || value > *past) {
+                past = value;
+            }
+        } else if (!future || value < *future) {
+            future = value;
+        }
+    }
+    return past ? past : future;
 }
 
 }  // namespace mk

@@ -68,6 +68,30 @@ fs::path toPath(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string utf8(const fs::path& path) {
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link), so that a
+// Config.ini the user made a link stays one. A link's relative target counts from the link's
+// folder. A loop is cut short after as many steps as the system would follow.
+fs::path finalTarget(fs::path path) {
+    constexpr int kMaxLinks = 40;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+            break;
+        }
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) {
+            break;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 }  // namespace
 
 IniDocument IniDocument::parse(std::string_view text) {
@@ -258,7 +282,7 @@ bool IniFileStore::deleteKey(const std::string& section, const std::string& key)
 }
 
 bool IniFileStore::replace(const std::string& text) {
-    const fs::path target = toPath(path_);
+    const fs::path target = finalTarget(toPath(path_));
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
     const bool existed = fs::is_regular_file(status);
@@ -272,6 +296,11 @@ bool IniFileStore::replace(const std::string& text) {
     temp += kTemporarySuffix;
     fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add, ec);
     fs::remove(temp, ec);
+    const auto discard = [&temp] {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    };
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -281,26 +310,29 @@ bool IniFileStore::replace(const std::string& text) {
         out.flush();
         if (!out) {
             out.close();
-            fs::remove(temp, ec);
-            return false;
+            return discard();
         }
+    }
+    // The content must be on the disk before the rename makes it the file: otherwise a power
+    // cut can leave a renamed but empty file.
+    if (!sync_.syncFile(utf8(temp))) {
+        return discard();
     }
     if (existed) {
         fs::permissions(temp, status.permissions(), ec);
     }
     fs::rename(temp, target, ec);
     if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
+        return discard();
     }
+    sync_.syncFolder(utf8(target.parent_path()));
     return true;
 }
 
 IIniStore& IniFileStoreFactory::open(const std::string& path) {
     auto& store = stores_[path];
     if (!store) {
-        store = std::make_unique<IniFileStore>(path);
+        store = std::make_unique<IniFileStore>(path, sync_);
     }
     return *store;
 }

@@ -47,9 +47,20 @@ private:
     std::vector<Section> sections_;
 };
 
+// Makes what was written reach the disk before the program goes on, so that a power cut
+// right after a write leaves the old or the new file and never an empty one.
+class IFileSync {
+public:
+    virtual ~IFileSync() = default;
+    // False when the file's content could not be made to last; the write then fails.
+    virtual bool syncFile(const std::string& path) = 0;
+    // Makes a rename inside the folder last; a failure changes nothing the caller can mend.
+    virtual void syncFolder(const std::string& path) = 0;
+};
+
 class IniFileStore : public IIniStore {
 public:
-    explicit IniFileStore(std::string path) : path_(std::move(path)) {}
+    IniFileStore(std::string path, IFileSync& sync) : path_(std::move(path)), sync_(sync) {}
 
     bool fileExists() override;
     std::optional<std::string> readString(const std::string& section,
@@ -63,20 +74,25 @@ public:
 private:
     // Nothing when the file cannot be read; an empty text when it does not exist.
     std::optional<std::string> load();
-    // Writes "<file>.tmp" beside the target and renames it over the target, so that a crash
-    // leaves either the old or the new file, never a truncated one, and at most that one
-    // temporary, which the next write replaces. One writer per file: the program runs once.
+    // Writes "<file>.tmp" beside the target, syncs it, renames it over the target and syncs
+    // the folder, so that a crash or a power cut leaves either the old or the new file, never a
+    // truncated one, and at most that one temporary, which the next write replaces. A file that
+    // is a symbolic link is written through: the link's final target is replaced and the link
+    // stays. One writer per file: the program runs once.
     bool replace(const std::string& text);
 
     std::string path_;
+    IFileSync& sync_;
 };
 
 // One store per path, alive as long as the factory.
 class IniFileStoreFactory : public IIniStoreFactory {
 public:
+    explicit IniFileStoreFactory(IFileSync& sync) : sync_(sync) {}
     IIniStore& open(const std::string& path) override;
 
 private:
+    IFileSync& sync_;
     std::map<std::string, std::unique_ptr<IniFileStore>> stores_;
 };
 

@@ -1,13 +1,25 @@
 #pragma once
 // What every settings store must do, as one typed test suite. A test program instantiates it
-// with its stores: each Kind gives store() (a store on a file that does not exist yet) and
-// unwritableStore() (one whose writes the system refuses).
+// with its stores: each Kind gives store() (a store on a file that does not exist yet),
+// unwritableStore() (one whose writes the system refuses) and linked() (see LinkedStore).
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 #include "core/settings/IniStore.h"
 
 namespace mk {
+
+// A settings file that the user made a symbolic link to a file in another folder, which holds
+// the line "Kept=1" in the section "Kept". Kinds without links (the fake, or a system that
+// refuses to make one) give nothing.
+struct LinkedStore {
+    IIniStore& link;
+    IIniStore& target;  // a store on the link's target itself
+    std::function<bool()> isStillALink;
+};
 
 template <typename Kind>
 class IniStoreContract : public ::testing::Test {
@@ -80,10 +92,27 @@ TYPED_TEST_P(IniStoreContract, ARefusedWriteReportsFailureAndChangesNothing) {
     EXPECT_FALSE(ini.path().empty());
 }
 
+TYPED_TEST_P(IniStoreContract, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    const std::optional<LinkedStore> linked = this->kind.linked();
+    if (!linked) {
+        GTEST_SKIP() << "no symbolic link here";
+    }
+    ASSERT_TRUE(linked->link.fileExists());
+    ASSERT_TRUE(linked->link.writeString("ShowHourMsg", "Value", "1"));
+    ASSERT_TRUE(linked->link.writeString("MsgShowStyle", "Value", "0"));
+    ASSERT_TRUE(linked->link.deleteKey("MsgShowStyle", "Value"));
+    EXPECT_TRUE(linked->isStillALink());
+    EXPECT_EQ(linked->target.readString("Kept", "Kept"), "1");
+    EXPECT_EQ(linked->target.readString("ShowHourMsg", "Value"), "1");
+    EXPECT_FALSE(linked->target.sectionHasKey("MsgShowStyle", "Value"));
+    EXPECT_EQ(linked->link.readString("ShowHourMsg", "Value"), "1");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(IniStoreContract, WithoutFileNothingIsReadAndDeletingCreatesNothing,
                             WritesAreReadBackAndOverwriteOnlyTheirKey,
                             DeletingAKeyKeepsItsNeighbours, NamesIgnoreCase,
                             KeepsEmptyAndJapaneseValues,
-                            ARefusedWriteReportsFailureAndChangesNothing);
+                            ARefusedWriteReportsFailureAndChangesNothing,
+                            ASymbolicLinkIsWrittenThroughAndStaysALink);
 
 }  // namespace mk

@@ -23,7 +23,7 @@ DateTime IniValues::readDateTime(const std::string& section, const std::string& 
     if (!text) {
         return fallback;
     }
-    return parseIniDateTime(*text, locale_, currentYear_).value_or(fallback);
+    return parseIniDateTime(*text, locale_, now_).value_or(fallback);
 }
 
 bool IniValues::writeInteger(const std::string& section, const std::string& key,

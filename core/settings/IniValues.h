@@ -12,9 +12,9 @@ namespace mk {
 
 class IniValues {
 public:
-    // currentYear places two-digit years read back from date texts.
-    IniValues(IIniStore& store, const LocaleFormats& locale, int currentYear)
-        : store_(store), locale_(locale), currentYear_(currentYear) {}
+    // now places date texts that read in more than one way, and two-digit years.
+    IniValues(IIniStore& store, const LocaleFormats& locale, DateTime now)
+        : store_(store), locale_(locale), now_(now) {}
 
     // Missing keys and texts that do not convert give the fallback.
     std::int32_t readInteger(const std::string& section, const std::string& key,
@@ -32,7 +32,7 @@ public:
 private:
     IIniStore& store_;
     const LocaleFormats& locale_;
-    int currentYear_;
+    DateTime now_;
 };
 
 }  // namespace mk

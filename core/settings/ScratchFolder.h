@@ -34,6 +34,17 @@ public:
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
+    // A symbolic link `name` to `target` (relative to the link's folder); false where the
+    // system makes none.
+    bool link(const std::string& name, const std::string& target) const {
+        std::error_code ec;
+        std::filesystem::create_symlink(target, dir_ / name, ec);
+        return !ec;
+    }
+    bool isLink(const std::string& name) const {
+        std::error_code ec;
+        return std::filesystem::is_symlink(std::filesystem::symlink_status(dir_ / name, ec));
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(dir_ / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

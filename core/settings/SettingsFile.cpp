@@ -51,7 +51,7 @@ std::optional<StoredSettings> SettingsFile::load(DateTime now) {
 }
 
 bool SettingsFile::saveClock(const KeptClock& clock, DateTime now) {
-    IniValues ini(store_, locale_, decodeDateTime(now).year);
+    IniValues ini(store_, locale_, now);
     // Only the low 32 bits are kept, as a signed number.
     const auto sleepTotal =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(clock.totalSleepingSeconds));
@@ -61,7 +61,7 @@ bool SettingsFile::saveClock(const KeptClock& clock, DateTime now) {
 }
 
 bool SettingsFile::saveOption(Option option, int value, DateTime now) {
-    IniValues ini(store_, locale_, decodeDateTime(now).year);
+    IniValues ini(store_, locale_, now);
     const OptionKey k = keyOf(option);
     return ini.writeInteger(k.section, k.key, value);
 }

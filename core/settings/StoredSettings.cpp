@@ -15,7 +15,7 @@ std::string settingsWriteErrorText(const std::string& path) {
 }
 
 StoredSettings readStoredSettings(IIniStore& store, const LocaleFormats& locale, DateTime now) {
-    IniValues ini(store, locale, decodeDateTime(now).year);
+    IniValues ini(store, locale, now);
     StoredSettings s;
 
     s.clock.systemStartTime = ini.readDateTime("SystemStartTime", "Value", 0);

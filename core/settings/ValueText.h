@@ -24,9 +24,12 @@ std::string iniBoolText(bool value);
 // midnight. Milliseconds are not written.
 std::string iniDateTimeText(DateTime value, const LocaleFormats& locale);
 
-// Reads a text written by iniDateTimeText under the same locale. Two-digit years fall in the
-// hundred years starting 50 years before currentYear.
+// Reads a text written by iniDateTimeText under the same locale or, failing that, under one of
+// the common locales (ISO 8601, year/month/day, month/day/year, day/month/year, with ':' times
+// and optional seconds). Where the text reads in more than one way, the reading nearest now
+// and not after it counts. Two-digit years fall in the hundred years starting 50 years before
+// now's year.
 std::optional<DateTime> parseIniDateTime(std::string_view text, const LocaleFormats& locale,
-                                         int currentYear);
+                                         DateTime now);
 
 }  // namespace mk

@@ -122,7 +122,7 @@ class Session:
             os.makedirs(path, exist_ok=True)
         os.chmod(folders["XDG_RUNTIME_DIR"], 0o700)
         os.makedirs(os.path.join(home, "Documents"))
-        # xdg-user-dir answers $HOME without this; the program asks it for the documents.
+        # The documents folder as a desktop names it (test_settings also runs without it).
         with open(os.path.join(folders["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
             f.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
         return folders

@@ -1,6 +1,7 @@
 """Config.ini and the reminders seen from outside: each tray menu choice is written at once, the
 end writes the clock values, and an hourly reminder due at start is shown once."""
 
+import configparser
 import os
 import re
 import shutil
@@ -29,6 +30,19 @@ CHOICES = [
 ]
 
 HOURLY_TEXT = re.compile(r"PC作業開始から[1-9][0-9]*時間経ちました。")
+
+USER_DIRS = os.path.join(os.environ.get("XDG_CONFIG_HOME", ""), "user-dirs.dirs")
+
+
+def data_file(documents):
+    return os.path.join(documents, "Tessolbu", "KadriloData", "Config.ini")
+
+
+def read_ini(path):
+    parser = configparser.ConfigParser(interpolation=None, strict=False)
+    parser.optionxform = str
+    parser.read(path, encoding="utf-8-sig")
+    return parser
 
 
 class Settings(ProgramTest):
@@ -68,6 +82,44 @@ class Settings(ProgramTest):
         press(app.button("終了"))
         self.assertEqual(app.wait_exit(), 0)
         self.assertEqual(config_value("TotalSleepingSeconds", "Value"), "123")
+
+    def test_the_settings_live_in_the_documents_folder_that_user_dirs_names(self):
+        home = os.environ["HOME"]
+        with open(USER_DIRS) as f:
+            saved = f.read()
+
+        def restore():
+            with open(USER_DIRS, "w") as f:
+                f.write(saved)
+            for folder in ("Tessolbu", "書類"):
+                shutil.rmtree(os.path.join(home, folder), ignore_errors=True)
+        self.addCleanup(restore)
+        # (user-dirs.dirs, the documents folder it gives)
+        cases = [(None, os.path.join(home, "Documents")),
+                 ('XDG_DOCUMENTS_DIR="$HOME/書類"\n', os.path.join(home, "書類"))]
+        for user_dirs, documents in cases:
+            with self.subTest(user_dirs=user_dirs):
+                restore()
+                if user_dirs is None:
+                    os.remove(USER_DIRS)
+                else:
+                    with open(USER_DIRS, "w") as f:
+                        f.write(user_dirs)
+                # What an earlier version kept under the home folder when user-dirs.dirs named
+                # no documents folder: it is moved, not started over.
+                former = data_file(home)
+                os.makedirs(os.path.dirname(former))
+                with open(former, "w") as f:
+                    f.write("[ShowRunedMsg]\r\nValue=1\r\n")
+                app = self.start()
+                self.operable(app)
+                press(app.button("終了"))
+                self.assertEqual(app.wait_exit(), 0)
+                kept = read_ini(data_file(documents))
+                log("%s: %s" % (data_file(documents), {s: dict(kept[s]) for s in kept.sections()}))
+                self.assertEqual(kept.get("ShowRunedMsg", "Value", fallback=None), "1")
+                self.assertRegex(kept.get("SystemStartTime", "Value", fallback=""), DATE_TIME)
+                self.assertFalse(os.path.exists(former))
 
     def enable_hourly_reminder(self, voice):
         available, why = unshare_boottime_available()

@@ -58,16 +58,18 @@ LocaleFormats locale(int which) {
     }
 }
 
+const DateTime kNow = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
+
 void fuzzValues(std::string_view text) {
     if (const auto n = parseIniInteger(text)) {
         check(parseIniInteger(iniIntegerText(*n)) == n);
     }
     for (int which = 0; which < 3; ++which) {
         const LocaleFormats l = locale(which);
-        const auto value = parseIniDateTime(text, l, 2021);
+        const auto value = parseIniDateTime(text, l, kNow);
         // Years below 1000 are written with fewer than four digits and read as two-digit years.
         if (value && decodeDateTime(*value).year >= 1000) {
-            check(parseIniDateTime(iniDateTimeText(*value, l), l, 2021) == value);
+            check(parseIniDateTime(iniDateTimeText(*value, l), l, kNow) == value);
         }
     }
 }
@@ -79,7 +81,7 @@ void fuzzDocument(std::string_view text) {
 
 void fuzzLoading(std::string_view text) {
     DocumentStore store(text);
-    const DateTime now = encodeDateTime({2021, 4, 22, 9, 5, 3, 0});
+    const DateTime now = kNow;
     const StoredSettings s = readStoredSettings(store, japaneseLocale(), now);
     check(s.reminders.interval >= 1 && s.reminders.interval <= 5);
     check(s.clock.systemStartTime != 0 || s.clock.totalSleepingSeconds == 0);
@@ -99,7 +101,7 @@ void fuzzPatterns(std::string_view text) {
     const LocaleFormats l{
         "-", ".", std::string(text.substr(0, cut)), std::string(rest.substr(0, cut2)), "am", "pm"};
     const auto value =
-        parseIniDateTime(rest.substr(cut2 == rest.npos ? rest.size() : cut2), l, 2021);
+        parseIniDateTime(rest.substr(cut2 == rest.npos ? rest.size() : cut2), l, kNow);
     if (value) {
         (void)iniDateTimeText(*value, l);
     }

@@ -27,6 +27,7 @@
 #include "platform/linux/power/LogindPower.h"
 #include "platform/linux/power/SleepListener.h"
 #include "platform/linux/session/LogonSession.h"
+#include "platform/linux/settings/FileSync.h"
 #include "platform/linux/settings/Folders.h"
 #include "platform/linux/startup/AutostartService.h"
 #include "platform/qt/about/VersionDialog.h"
@@ -52,7 +53,8 @@ int printTimes() {
     lnx::InstallDateSource installDate;
     lnx::ResumeSource resumes;
     lnx::LogonSessionSource logons;
-    IniFileStore settings(configFilePath(dataFolderPath(folders.documentsFolder(), '/')));
+    lnx::FileSync sync;
+    IniFileStore settings(configFilePath(dataFolderPath(folders.documentsFolder(), '/')), sync);
     lnx::PrintTimesSources sources{
         .start = StartTimeSources{clock, installDate, resumes, logons, WorkHistory::Kept},
         .settings = settings,
@@ -153,7 +155,8 @@ int run(int& argc, char** argv) {
     lnx::InstallDateSource installDate;
     lnx::ResumeSource resumeSource;
     lnx::LogonSessionSource logonSessions;
-    IniFileStoreFactory iniFiles;
+    lnx::FileSync fileSync;
+    IniFileStoreFactory iniFiles(fileSync);
     lnx::AutostartService autostart;
     lnx::LogindPower power;
     auto voice = lnx::makeVoice();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/Services.h"
@@ -43,6 +44,41 @@ std::optional<std::wstring> profileString(const std::wstring& section, const wch
 
 bool sameName(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The file a symbolic link ends at, so that replacing it leaves the user's link in place; the
+// path itself when it is no link, or when the link's target cannot be opened.
+std::wstring finalTarget(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return path;
+    }
+    const UniqueHandle file(
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        return path;
+    }
+    std::wstring resolved(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                                  static_cast<DWORD>(resolved.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) {
+            return path;
+        }
+        if (n < resolved.size()) {
+            resolved.resize(n);
+            break;
+        }
+        resolved.assign(n, L'\0');
+    }
+    // "\\?\C:\..." back to the plain form the profile functions take everywhere.
+    constexpr std::wstring_view kLong = L"\\\\?\\";
+    if (resolved.starts_with(kLong) && resolved.size() > 6 && resolved[5] == L':') {
+        resolved.erase(0, kLong.size());
+    }
+    return resolved;
 }
 
 // A temporary file that is removed unless it was moved into place.
@@ -118,18 +154,20 @@ public:
 private:
     // One change (a null value deletes the key) made on a copy that then replaces the file.
     bool replaceWith(const std::wstring& section, const std::wstring& key, const wchar_t* value) {
+        // A link the user made stays: its target is what gets replaced.
+        const std::wstring target = finalTarget(file_);
         // A read-only file refuses the write, as the profile functions would on the file itself.
-        const DWORD attributes = GetFileAttributesW(file_.c_str());
+        const DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
             return false;
         }
         // One fixed name: a copy left by a write that was cut short (the program killed before
         // the move) is taken over by the next write instead of piling up beside the file. One
         // writer per file: the program runs once.
-        TemporaryFile temp(file_ + L".tmp");
+        TemporaryFile temp(target + L".tmp");
         SetFileAttributesW(temp.path().c_str(), FILE_ATTRIBUTE_NORMAL);
         if (fileExists()) {
-            if (!CopyFileW(file_.c_str(), temp.path().c_str(), FALSE)) {
+            if (!CopyFileW(target.c_str(), temp.path().c_str(), FALSE)) {
                 return false;
             }
         } else {
@@ -149,7 +187,7 @@ private:
                 return false;
             }
         }
-        if (!MoveFileExW(temp.path().c_str(), file_.c_str(),
+        if (!MoveFileExW(temp.path().c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return false;
         }

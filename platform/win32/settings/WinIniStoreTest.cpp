@@ -16,6 +16,25 @@ struct WindowsStore {
     std::unique_ptr<IIniStoreFactory> factory = win::makeIniStoreFactory();
     IIniStore& store() { return factory->open(folder.file("Config.ini")); }
     IIniStore& unwritableStore() { return factory->open(folder.file("missing") + "\\Config.ini"); }
+    // A link to a file in another folder; nothing where the system makes no links (a user
+    // without the right to make them, or Wine).
+    std::optional<LinkedStore> linked() {
+        std::filesystem::create_directories(folder.dir() / "elsewhere");
+        folder.write("elsewhere\\Real.ini", "[Kept]\r\nKept=1\r\n");
+        const std::wstring link = (folder.dir() / "Config.ini").wstring();
+        const std::wstring target = (folder.dir() / "elsewhere" / "Real.ini").wstring();
+        const auto isLink = [link] {
+            const DWORD a = GetFileAttributesW(link.c_str());
+            return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        };
+        // Wine answers success and makes nothing.
+        if (!CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+            !isLink()) {
+            return std::nullopt;
+        }
+        return LinkedStore{store(), factory->open(folder.file("elsewhere\\Real.ini")), isLink};
+    }
 };
 
 using Stores = ::testing::Types<WindowsStore>;
