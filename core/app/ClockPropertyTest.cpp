@@ -41,23 +41,32 @@ enum class Kind {
     Reboot,           // the program ends, the PC restarts, the program starts
     Interval,         // another reminder interval
     Toggle,           // a reminder switched on or off
+    ZoneInSleep,      // suspend, time passes, the zone changes, resume
+    ClockInSleep,     // suspend, time passes, the wall clock is set, resume
 };
 
 struct Op {
     Kind kind;
-    std::int64_t amount;  // milliseconds, hours or an item, by kind
+    std::int64_t amount;     // milliseconds, hours or an item, by kind
+    std::int64_t shift = 0;  // the change inside a sleep: hours of zone, milliseconds of clock
 };
 
 std::string describe(const Op& op) {
-    static const char* const names[] = {"tick",        "wait",       "sleep",       "double-resume",
-                                        "lone-resume", "clock-jump", "zone-change", "restart",
-                                        "reboot",      "interval",   "toggle"};
-    return std::string(names[static_cast<int>(op.kind)]) + "(" + std::to_string(op.amount) + ")";
+    static const char* const names[] = {
+        "tick",       "wait",          "sleep",         "double-resume", "lone-resume",
+        "clock-jump", "zone-change",   "restart",       "reboot",        "interval",
+        "toggle",     "zone-in-sleep", "clock-in-sleep"};
+    std::string text =
+        std::string(names[static_cast<int>(op.kind)]) + "(" + std::to_string(op.amount);
+    if (op.kind == Kind::ZoneInSleep || op.kind == Kind::ClockInSleep) {
+        text += ", " + std::to_string(op.shift);
+    }
+    return text + ")";
 }
 
 std::vector<Op> randomSequence(std::mt19937_64& rng) {
     std::uniform_int_distribution<int> length(5, 40);
-    std::discrete_distribution<int> kind({30, 12, 8, 3, 3, 4, 2, 4, 3, 4, 6});
+    std::discrete_distribution<int> kind({30, 12, 8, 3, 3, 4, 2, 4, 3, 4, 6, 3, 3});
     std::vector<Op> ops;
     const int n = length(rng);
     for (int i = 0; i < n; ++i) {
@@ -90,6 +99,16 @@ std::vector<Op> randomSequence(std::mt19937_64& rng) {
             case Kind::Toggle:
                 amount = std::uniform_int_distribution<std::int64_t>(0, 3)(rng);
                 break;
+            case Kind::ZoneInSleep:
+            case Kind::ClockInSleep: {
+                amount = std::uniform_int_distribution<std::int64_t>(kSecond, 30 * kHour)(rng);
+                const std::int64_t hours = std::uniform_int_distribution<std::int64_t>(-3, 3)(rng);
+                ops.push_back({k, amount,
+                               k == Kind::ZoneInSleep ? hours
+                                                      : std::uniform_int_distribution<std::int64_t>(
+                                                            -2 * 24 * kHour, 2 * 24 * kHour)(rng)});
+                continue;
+            }
             default:
                 break;
         }
@@ -102,8 +121,12 @@ std::vector<Op> randomSequence(std::mt19937_64& rng) {
 // rule, or nothing.
 class Machine {
 public:
-    Machine() {
+    // counted: the system keeps a suspended count, else sleeps are measured on the wall clock.
+    explicit Machine(bool counted) {
         fp.clock.uptimeMs = 20 * kMinute;
+        if (counted) {
+            fp.clock.suspendedMs = 0;
+        }
         start();
     }
 
@@ -152,21 +175,31 @@ private:
                 break;
             case Kind::Sleep:
             case Kind::DoubleResume:
+            case Kind::ZoneInSleep:
+            case Kind::ClockInSleep: {
+                const std::int64_t totalBefore = form->clock().TotalSleepingSeconds;
                 form->WMPowerBroadcast(PowerEvent::Suspend);
-                fp.clock.advanceMs(op.amount);
-                form->WMPowerBroadcast(PowerEvent::Resume);
-                ++workPeriod_;
+                fp.clock.sleepMs(op.amount);
+                fp.clock.current = addMilliseconds(fp.clock.current,
+                                                   op.kind == Kind::ZoneInSleep ? op.shift * kHour
+                                                   : op.kind == Kind::ClockInSleep ? op.shift
+                                                                                   : 0);
+                resume();
                 if (op.kind == Kind::DoubleResume) {
                     fp.clock.advanceMs(kSecond);
-                    form->WMPowerBroadcast(PowerEvent::Resume);
-                    ++workPeriod_;
+                    resume();
                 }
                 sleepCheck_ = checkSleepTotal();
+                const std::int64_t added = form->clock().TotalSleepingSeconds - totalBefore;
+                if (!sleepCheck_ && added * kSecond > op.amount + 2 * kSecond) {
+                    sleepCheck_ = "a sleep of " + std::to_string(op.amount) + " ms added " +
+                                  std::to_string(added) + " s";
+                }
                 tick(500);
                 break;
+            }
             case Kind::LoneResume:
-                form->WMPowerBroadcast(PowerEvent::Resume);
-                ++workPeriod_;
+                resume();
                 sleepCheck_ = checkSleepTotal();
                 tick(500);
                 break;
@@ -188,6 +221,10 @@ private:
                 stop();
                 fp.clock.current = addMilliseconds(fp.clock.current, op.amount);
                 fp.clock.uptimeMs = static_cast<std::uint64_t>(op.amount / 2);
+                if (fp.clock.suspendedMs) {
+                    fp.clock.suspendedMs = 0;
+                }
+                workStartUptimeMs_ = 0;
                 start();
                 takeBoxes();
                 break;
@@ -216,6 +253,12 @@ private:
         }
     }
 
+    void resume() {
+        form->WMPowerBroadcast(PowerEvent::Resume);
+        ++workPeriod_;
+        workStartUptimeMs_ = fp.clock.uptimeMs;
+    }
+
     std::optional<std::string> checkSleepTotal() {
         const ClockValues& v = form->clock();
         if (v.SystemStartTime <= 0) {
@@ -234,13 +277,25 @@ private:
     void takeBoxes() {
         static const std::regex daily("PC起動から([0-9]+)日経ちました。");
         static const std::regex hourly("PC作業開始から([0-9]+)時間経ちました。");
+        // The boot estimate and the following of the wall clock are exact to 2 s.
+        constexpr std::int64_t kToleranceMs = 3 * kSecond;
+        const auto early = [&](const char* what, std::int64_t count, std::int64_t unitMs,
+                               std::uint64_t sinceMs) {
+            const auto passed = static_cast<std::int64_t>(fp.clock.uptimeMs - sinceMs);
+            if (!earlyNotice_ && passed + kToleranceMs < count * unitMs) {
+                earlyNotice_ = std::string(what) + std::to_string(count) + " given after " +
+                               std::to_string(passed) + " ms";
+            }
+        };
         for (; seenBoxes_ < fp.dialogs.boxes.size(); ++seenBoxes_) {
             const std::string& text = fp.dialogs.boxes[seenBoxes_].text;
             std::smatch m;
             if (std::regex_match(text, m, daily)) {
                 given_.push_back({'D', run_, 0, std::stoll(m[1])});
+                early("the daily notice ", std::stoll(m[1]), kMsPerDay, 0);
             } else if (std::regex_match(text, m, hourly)) {
                 given_.push_back({'H', run_, workPeriod_, std::stoll(m[1])});
+                early("the hourly notice ", std::stoll(m[1]), kHour, workStartUptimeMs_);
             }
         }
     }
@@ -249,10 +304,18 @@ private:
         if (sleepCheck_) {
             return sleepCheck_;
         }
+        if (earlyNotice_) {
+            return earlyNotice_;
+        }
         const ClockValues& v = form->clock();
         const DateTime now = fp.clock.now();
         if (v.SystemStartTime <= 0) {
             return std::nullopt;
+        }
+        // The uptime counter is the time that really passed since the boot.
+        if (v.TotalSleepingSeconds * kSecond > static_cast<std::int64_t>(fp.clock.uptimeMs)) {
+            return "sleep total " + std::to_string(v.TotalSleepingSeconds) + " s beyond the " +
+                   std::to_string(fp.clock.uptimeMs) + " ms since the boot";
         }
         const std::int64_t run = secondsBetween(v.SystemStartTime, now);
         if (v.TotalSleepingSeconds < 0 || v.TotalSleepingSeconds > run) {
@@ -323,16 +386,18 @@ private:
     std::int64_t workPeriod_ = 0;  // a new one starts at each resume: the hours count again
     std::size_t seenBoxes_ = 0;
     std::optional<std::string> sleepCheck_;
+    std::optional<std::string> earlyNotice_;
+    std::uint64_t workStartUptimeMs_ = 0;  // the real work start, on the uptime counter
     std::vector<std::tuple<char, int, std::int64_t, std::int64_t>> given_;
 };
 
-std::optional<std::string> runOnFreshMachine(const std::vector<Op>& ops) {
-    Machine m;
+std::optional<std::string> runOnFreshMachine(const std::vector<Op>& ops, bool counted) {
+    Machine m(counted);
     return m.run(ops);
 }
 
 // Removes steps, one chunk at a time, while the sequence still fails.
-std::vector<Op> shrink(std::vector<Op> ops) {
+std::vector<Op> shrink(std::vector<Op> ops, bool counted) {
     for (std::size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
         bool removed = true;
         while (removed) {
@@ -341,7 +406,7 @@ std::vector<Op> shrink(std::vector<Op> ops) {
                 std::vector<Op> shorter = ops;
                 shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at),
                               shorter.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-                if (runOnFreshMachine(shorter)) {
+                if (runOnFreshMachine(shorter, counted)) {
                     ops = std::move(shorter);
                     removed = true;
                     break;
@@ -359,16 +424,20 @@ TEST(ClockProperties, HoldAfterEveryStepOfRandomSequences) {
     int steps = 0;
     for (int n = 0; n < kSequences; ++n) {
         const std::vector<Op> ops = randomSequence(rng);
+        // Half the machines count their suspended time; the others leave it to the wall clock.
+        const bool counted = n % 2 == 0;
         steps += static_cast<int>(ops.size());
-        if (const auto broken = runOnFreshMachine(ops)) {
-            const std::vector<Op> small = shrink(ops);
+        if (const auto broken = runOnFreshMachine(ops, counted)) {
+            const std::vector<Op> small = shrink(ops, counted);
             std::ostringstream text;
             for (const Op& op : small) {
                 text << describe(op) << ' ';
             }
-            FAIL() << "seed " << kSeed << ", sequence " << n << ": " << *broken << "\nshrunk to "
-                   << small.size() << " steps: " << text.str() << "\n"
-                   << *runOnFreshMachine(small);
+            FAIL() << "seed " << kSeed << ", sequence " << n
+                   << (counted ? " (suspended time counted)" : " (sleeps on the wall clock)")
+                   << ": " << *broken << "\nshrunk to " << small.size() << " steps: " << text.str()
+                   << "\n"
+                   << *runOnFreshMachine(small, counted);
         }
     }
     std::printf("clock properties: %d sequences, %d steps, seed %llu\n", kSequences, steps,

@@ -228,8 +228,9 @@ void MainForm::FormCreate() {
     BtnStartUp->setCaption(found.registered ? startup::kRemoveCaption : startup::kRegisterCaption);
     startMode_ = found.startUpLaunch ? StartMode::StartUp : StartMode::Normal;
 
-    // A start-up launch waits one minute before the buttons become usable; the hint says so.
-    TrayIcon1.setHint(startMode_ == StartMode::StartUp ? "起動中...1分後から操作できます。"
+    // A start-up launch waits one minute before the buttons become usable. The stored hint
+    // stands until the second tick, which starts the countdown.
+    TrayIcon1.setHint(startMode_ == StartMode::StartUp ? "起動中...3分後から操作できます。"
                                                        : "起動中...");
 
     makeIntervalItems();
@@ -344,6 +345,7 @@ void MainForm::Timer1Timer() {
         return;
     }
 
+    clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     if (startMode_ == StartMode::StartUp) {
         if (const auto minutesLeft = startUpMinutesLeft(clock().AppStartTime, now())) {
             TrayIcon1.setHint(startUpWaitHint(*minutesLeft));
@@ -366,7 +368,6 @@ void MainForm::Timer1Timer() {
     if (clock().SystemStartTime <= 0) {
         return;
     }
-    clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     clock_.settle(now());
     const auto refreshesBefore = displayRefreshes_;
     ShowElapsedTime(clock().SystemStartTime);
@@ -401,11 +402,14 @@ void MainForm::DetermineStartTimes() {
 void MainForm::WMPowerBroadcast(PowerEvent event) {
     switch (event) {
         case PowerEvent::Suspend:
-            clock_.suspend(now());
+            clock_.suspend(now(), p_.clock.suspendedMilliseconds());
             Timer1.setEnabled(false);
             break;
         case PowerEvent::Resume:
-            clock_.resume(now());
+            // The clock may have been set, or its zone changed, during the sleep: the noted
+            // times follow it first, so the resume is taken in the same terms.
+            clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
+            clock_.resume(now(), p_.clock.suspendedMilliseconds());
             // The hourly reminders count again from the new work start.
             reminders_.rearmHourly();
             Timer1.setEnabled(true);
@@ -628,9 +632,10 @@ void MainForm::BtnRebootClick(Button& sender) {
 }
 
 void MainForm::prepareForSleep(bool minimise) {
-    handOver_ = {.sleepStartBefore = clock_.beginRequestedSleep(now()),
-                 .timerWasRunning = Timer1.enabled(),
-                 .windowState = Window.windowState()};
+    handOver_ = {
+        .sleepStartBefore = clock_.beginRequestedSleep(now(), p_.clock.suspendedMilliseconds()),
+        .timerWasRunning = Timer1.enabled(),
+        .windowState = Window.windowState()};
     Timer1.setEnabled(false);
     if (minimise) {
         Window.setWindowState(WindowState::Minimized);

@@ -171,7 +171,7 @@ TEST(FormCreate, OnlyOurShortcutWithTheArgumentMakesAStartUpLaunch) {
         auto form = fp.createForm();
         EXPECT_EQ(form->startMode(), c.startUp ? StartMode::StartUp : StartMode::Normal);
         EXPECT_EQ(form->TrayIcon1.hint(),
-                  c.startUp ? "起動中...1分後から操作できます。" : "起動中...");
+                  c.startUp ? "起動中...3分後から操作できます。" : "起動中...");
         EXPECT_EQ(form->clock().AppStartTime, c.startUp ? fp.clock.now() : 0);
         EXPECT_EQ(form->BtnStartUp->caption(),
                   c.shortcut ? "スタートアップから削除" : "スタートアップに登録");

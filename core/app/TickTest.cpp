@@ -106,6 +106,7 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     create();
     ASSERT_EQ(form->startMode(), StartMode::StartUp);
     const std::string createdHint = form->TrayIcon1.hint();
+    EXPECT_EQ(createdHint, "起動中...3分後から操作できます。");
     tick();
     EXPECT_FALSE(determined());
     EXPECT_TRUE(form->BtnMinimize->enabled());
@@ -139,6 +140,30 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     advance(500);
     tick();
     EXPECT_EQ(fp.installDate.reads, 1);
+}
+
+// The stored hint stands until the second tick; then the minutes left are counted down.
+TEST(StartUpHint, TheStoredHintStandsUntilTheSecondTick) {
+    const struct {
+        const char* name;
+        int ticks;
+        const char* hint;
+    } cases[] = {
+        {"created", 0, "起動中...3分後から操作できます。"},
+        {"first tick", 1, "起動中...3分後から操作できます。"},
+        {"second tick", 2, "起動中...1分後から操作できます。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform p;
+        launchAtStartUp(p);
+        auto f = p.createForm();
+        for (int i = 0; i < c.ticks; ++i) {
+            p.clock.advanceMs(500);
+            f->Timer1.tick();
+        }
+        EXPECT_EQ(f->TrayIcon1.hint(), c.hint);
+    }
 }
 
 TEST_F(TickTest, AFailingSourceIsToldOnceAndTheProgramRunsInFullMode) {
@@ -467,6 +492,54 @@ TEST_F(TickTest, AResumeDuringTheStartUpWaitIsTheWorkStart) {
 
         // The hourly reminder counts from the resume too.
         p.clock.advanceMs(kHour - 500 - sinceResume);
+        f->Timer1.tick();
+        EXPECT_EQ(boxTexts(p), Texts{});
+        p.clock.advanceMs(500);
+        f->Timer1.tick();
+        EXPECT_EQ(boxTexts(p), Texts{"PC作業開始から1時間経ちました。"});
+    }
+}
+
+// The wall clock moves during a six-hour sleep: the zone an hour east (summer time began), or
+// the clock set back. The sleep stays six hours, work starts at the resume, and the hours count
+// from there, whether the system counts its suspended time or the wall clock measures it.
+TEST(SleepAcrossAClockChange, CountsTheSleepAndTheWorkStartInTheNewTerms) {
+    const struct {
+        const char* name;
+        std::int64_t wallMovedMs;
+        bool suspendedCount;
+    } cases[] = {
+        {"zone an hour east, counted", kHour, true},
+        {"zone an hour east, on the wall clock", kHour, false},
+        {"clock set back a day, counted", -24 * kHour, true},
+        {"clock set back a day, on the wall clock", -24 * kHour, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform p;
+        p.clock.uptimeMs = 30 * kMinute;
+        if (c.suspendedCount) {
+            p.clock.suspendedMs = 0;
+        }
+        auto f = p.createForm();
+        f->BtnExpandClick();  // the working time is shown
+        f->MenuShowHourMsgClick();
+        f->Timer1.tick();
+        p.clock.advanceMs(500);
+        f->Timer1.tick();
+
+        f->WMPowerBroadcast(PowerEvent::Suspend);
+        p.clock.sleepMs(6 * kHour);
+        p.clock.current = addMilliseconds(p.clock.current, c.wallMovedMs);
+        f->WMPowerBroadcast(PowerEvent::Resume);
+        EXPECT_EQ(f->clock().TotalSleepingSeconds, 6 * 3600);
+        EXPECT_EQ(f->clock().SleepEndTime, p.clock.current);
+
+        p.clock.advanceMs(500);
+        f->Timer1.tick();
+        EXPECT_EQ(f->clock().SleepEndTime, addMilliseconds(p.clock.current, -500));
+        EXPECT_EQ(f->LblWorkTime->caption(), "実稼働時間: 最大0日0時間30分1秒");
+        p.clock.advanceMs(kHour - 1000);
         f->Timer1.tick();
         EXPECT_EQ(boxTexts(p), Texts{});
         p.clock.advanceMs(500);

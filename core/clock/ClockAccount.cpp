@@ -1,5 +1,7 @@
 #include "core/clock/ClockAccount.h"
 
+#include <algorithm>
+
 #include "core/clock/StartTimeRules.h"
 #include "core/common/WholeUnits.h"
 
@@ -17,11 +19,14 @@ KeptClock ClockAccount::kept() const {
 
 void ClockAccount::startProvisional(DateTime now, std::uint64_t uptimeMs) {
     v_.TempSystemStartTime = provisionalBootTime(now, uptimeMs);
+    wallClockOrigin_ = v_.TempSystemStartTime;
 }
 
 std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMode mode) {
     const DateTime now = s.clock.now();
-    v_.SystemStartTime = bootTimeFromUptime(now, s.clock.uptimeMilliseconds());
+    const std::uint64_t uptimeMs = s.clock.uptimeMilliseconds();
+    v_.SystemStartTime = bootTimeFromUptime(now, uptimeMs);
+    wallClockOrigin_ = provisionalBootTime(now, uptimeMs);
 
     const InstallDate install = s.installDate.installDate();
     v_.WindowsInstallTime = install.time;
@@ -40,14 +45,16 @@ std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMod
         if (v_.SleepEndTime < v_.SystemStartTime) {
             v_.SleepEndTime = v_.SystemStartTime;
         }
+        // A record is in the local time of its own instant: after the clocks went back (the
+        // end of summer time) it can read later than now, and work cannot start in the future.
         const SourceAnswer resumed = s.resumeEvents.lastResumeAfter(v_.SleepEndTime);
         failure = resumed.error;
         if (resumed.time > 0) {
-            v_.SleepEndTime = resumed.time;
+            v_.SleepEndTime = std::min(resumed.time, now);
         }
         const SourceAnswer loggedOn = s.logonSessions.logOnTime();
         if (loggedOn.time > 0) {
-            v_.LastLogOnTime = loggedOn.time;
+            v_.LastLogOnTime = std::min(loggedOn.time, now);
         }
         if (!failure) {
             failure = loggedOn.error;
@@ -56,8 +63,10 @@ std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMod
 
     if (v_.SystemStartTime > 0) {
         v_.TempSystemStartTime = 0;
+        // The kept total of another boot is dropped; a sleep this run saw (during a start-up
+        // launch's wait) happened in this boot and stays.
         if (v_.IniSystemStartTime > 0 && !isSameBoot(v_.SystemStartTime, v_.IniSystemStartTime)) {
-            v_.TotalSleepingSeconds = 0;
+            v_.TotalSleepingSeconds = sleptThisRunSeconds_;
         }
         if (v_.SleepEndTime < v_.SystemStartTime) {
             v_.SleepEndTime = v_.SystemStartTime;
@@ -70,18 +79,19 @@ std::optional<std::string> ClockAccount::determine(StartTimeSources& s, StartMod
 }
 
 bool ClockAccount::followWallClock(DateTime now, std::uint64_t uptimeMs) {
-    if (v_.SystemStartTime <= 0) {
+    if (wallClockOrigin_ <= 0) {
         return false;
     }
-    // The boot estimate drops the counter's milliseconds, so it wanders by up to a second.
+    // Reading the two clocks one after the other, and their own steps, make up to a second.
     constexpr std::int64_t kToleranceMs = 2'000;
     const std::int64_t shift =
-        toMilliseconds(bootTimeFromUptime(now, uptimeMs)) - toMilliseconds(v_.SystemStartTime);
+        toMilliseconds(provisionalBootTime(now, uptimeMs)) - toMilliseconds(wallClockOrigin_);
     if (shift > -kToleranceMs && shift < kToleranceMs) {
         return false;
     }
-    for (DateTime* t : {&v_.SystemStartTime, &v_.SleepStartTime, &v_.SleepEndTime,
-                        &v_.LastLogOnTime, &v_.AppStartTime, &resumedAt_}) {
+    for (DateTime* t :
+         {&wallClockOrigin_, &v_.SystemStartTime, &v_.TempSystemStartTime, &v_.SleepStartTime,
+          &v_.SleepEndTime, &v_.LastLogOnTime, &v_.AppStartTime, &resumedAt_}) {
         if (*t > 0) {
             *t = addMilliseconds(*t, shift);
         }
@@ -102,16 +112,26 @@ void ClockAccount::settle(DateTime now) {
     }
 }
 
-void ClockAccount::suspend(DateTime now) {
+void ClockAccount::suspend(DateTime now, std::optional<std::uint64_t> suspendedMs) {
     v_.SleepStartTime = now;
+    sleepStartSuspendedMs_ = suspendedMs;
 }
 
-void ClockAccount::resume(DateTime now) {
+void ClockAccount::resume(DateTime now, std::optional<std::uint64_t> suspendedMs) {
     v_.SleepEndTime = now;
     resumedAt_ = now;
-    // A clock set back during the sleep gives no span to add.
-    if (v_.SleepStartTime > 0 && v_.SleepEndTime > v_.SleepStartTime) {
-        v_.TotalSleepingSeconds += secondsBetween(v_.SleepEndTime, v_.SleepStartTime);
+    if (v_.SleepStartTime > 0) {
+        std::int64_t slept = 0;
+        if (suspendedMs && sleepStartSuspendedMs_) {
+            if (*suspendedMs > *sleepStartSuspendedMs_) {
+                slept = static_cast<std::int64_t>((*suspendedMs - *sleepStartSuspendedMs_) / 1000);
+            }
+        } else if (v_.SleepEndTime > v_.SleepStartTime) {
+            // A clock set back during the sleep gives no span to add.
+            slept = secondsBetween(v_.SleepEndTime, v_.SleepStartTime);
+        }
+        v_.TotalSleepingSeconds += slept;
+        sleptThisRunSeconds_ += slept;
     }
     // Only a total carried over from the settings file can be negative.
     if (v_.TotalSleepingSeconds < 0) {
@@ -120,12 +140,19 @@ void ClockAccount::resume(DateTime now) {
     // This sleep is counted; a second resume, or one after a suspend the program did not see,
     // must not count it again.
     v_.SleepStartTime = 0;
+    sleepStartSuspendedMs_.reset();
 }
 
-DateTime ClockAccount::beginRequestedSleep(DateTime now) {
+DateTime ClockAccount::beginRequestedSleep(DateTime now, std::optional<std::uint64_t> suspendedMs) {
     const DateTime before = v_.SleepStartTime;
-    v_.SleepStartTime = now;
+    suspendedMsBeforeRequest_ = sleepStartSuspendedMs_;
+    suspend(now, suspendedMs);
     return before;
+}
+
+void ClockAccount::cancelRequestedSleep(DateTime previousSleepStart) {
+    v_.SleepStartTime = previousSleepStart;
+    sleepStartSuspendedMs_ = suspendedMsBeforeRequest_;
 }
 
 }  // namespace mk

@@ -64,7 +64,8 @@ public:
     std::optional<std::string> determine(StartTimeSources& sources, StartMode mode);
 
     // The wall clock was set, or the zone changed, while the uptime counter ran on: every time
-    // noted in wall-clock terms moves with the clock, so that no span jumps. True when it moved.
+    // noted in wall-clock terms moves with the clock, so that no span jumps; from the first
+    // tick on, before the boot is determined too. True when it moved.
     bool followWallClock(DateTime now, std::uint64_t uptimeMs);
 
     // The corrections the display relies on, made before each full display: a sleep total
@@ -72,19 +73,29 @@ public:
     // started before the boot or before the log-on.
     void settle(DateTime now);
 
-    // Power events. Only sleeps that begin and end while the program runs are counted.
-    void suspend(DateTime now);
-    void resume(DateTime now);
+    // Power events. Only sleeps that begin and end while the program runs are counted. A sleep
+    // is measured by the system's suspended count where it has one (see IClock), so that a
+    // clock set or a zone changed meanwhile does not change it; else on the wall clock, which
+    // the caller first brings in line (followWallClock).
+    void suspend(DateTime now, std::optional<std::uint64_t> suspendedMs = std::nullopt);
+    void resume(DateTime now, std::optional<std::uint64_t> suspendedMs = std::nullopt);
     // A sleep asked for by the program's own button starts like a suspend; when the system
     // refuses it, the previous sleep start comes back.
-    DateTime beginRequestedSleep(DateTime now);
-    void cancelRequestedSleep(DateTime previousSleepStart) {
-        v_.SleepStartTime = previousSleepStart;
-    }
+    DateTime beginRequestedSleep(DateTime now,
+                                 std::optional<std::uint64_t> suspendedMs = std::nullopt);
+    void cancelRequestedSleep(DateTime previousSleepStart);
 
 private:
     ClockValues v_;
+    // The wall-clock time when the uptime counter read 0, to the millisecond: how far the wall
+    // clock has moved against the counter is measured from it.
+    DateTime wallClockOrigin_ = 0;
     DateTime resumedAt_ = 0;  // the last resume this run saw
+    // The suspended count at SleepStartTime, and the one a requested sleep replaced.
+    std::optional<std::uint64_t> sleepStartSuspendedMs_;
+    std::optional<std::uint64_t> suspendedMsBeforeRequest_;
+    // What the sleeps seen by this run added: they belong to this boot whatever was kept.
+    std::int64_t sleptThisRunSeconds_ = 0;
 };
 
 }  // namespace mk

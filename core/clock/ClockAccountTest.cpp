@@ -99,6 +99,8 @@ TEST(ClockDetermination, WorkStartsAtTheLaterOfTheLastResumeAndTheLogOn) {
         {"log-on before the resume", 0, at(8, 50, 0), at(8, 10, 0), kBoot, at(8, 50, 0),
          at(8, 10, 0)},
         {"log-on of an earlier boot", 0, 0, at(7, 0, 0), kBoot, kBoot, at(7, 0, 0)},
+        // Records in the local time of their instant, read after the clocks went back an hour.
+        {"records later than now", 0, at(9, 50, 0), at(9, 40, 0), kBoot, at(9, 5, 3), at(9, 5, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +246,35 @@ TEST(ClockDetermination, AStartUpLaunchTakesItsOwnStartUnlessItResumedSince) {
     }
 }
 
+// A start-up launch waits a minute before it determines; a sleep during that minute happened
+// in this boot, whichever boot the kept total belongs to.
+TEST(ClockDetermination, ASleepDuringTheStartUpWaitStaysWhateverBootWasKept) {
+    struct Case {
+        const char* name;
+        DateTime keptBoot;
+        std::int64_t total;
+    } const cases[] = {
+        {"same boot", at(8, 5, 0), 500 + 4090},
+        {"new boot", at(6, 0, 0), 4090},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account a;
+        a.clock.current = at(8, 6, 0);
+        a.clock.uptimeMs = 60'000;  // booted at 08:05:00
+        a.account.restore({.systemStartTime = c.keptBoot, .totalSleepingSeconds = 500});
+        a.account.markAppStart(a.clock.current);
+        a.clock.advanceMs(10'000);
+        a.account.suspend(a.clock.current);
+        a.clock.sleepMs(4'090'000);
+        a.account.resume(a.clock.current);
+        a.clock.advanceMs(50'000);
+        a.determine(StartMode::StartUp);
+        EXPECT_EQ(a.v().TotalSleepingSeconds, c.total);
+        EXPECT_EQ(a.account.kept().totalSleepingSeconds, c.total);
+    }
+}
+
 // The boot is 08:05:03 and settle runs at 09:05:03: one hour of running time.
 TEST(ClockSettle, DropsASleepTotalBeyondTheRunAndRaisesAnEarlyWorkStart) {
     struct Case {
@@ -304,6 +335,53 @@ TEST(SleepAccounting, AddsTheWholeSecondsSleptWhileTheProgramRan) {
     }
 }
 
+// Where the system counts its suspended time, a sleep is what that count says, whatever the
+// wall clock did meanwhile; where either end has no count, the wall clock measures it.
+TEST(SleepAccounting, TheSuspendedCountMeasuresASleepWhereItIsKept) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> countAtSuspend;
+        std::optional<std::uint64_t> countAtResume;
+        std::int64_t wallMovedMs;  // by a clock set or a zone change during the sleep
+        std::int64_t total;
+    } const cases[] = {
+        {"zone an hour east", 1'000, 1'000 + 6 * 3'600'000, 3'600'000, 6 * 3600},
+        {"clock set two days back", 0, 1'800'999, -2 * kMsPerDay, 1800},
+        {"count at the suspend only", 5'000, std::nullopt, 0, 6 * 3600},
+        {"no count", std::nullopt, std::nullopt, 3'600'000, 7 * 3600},
+        {"a count that went back", 9'000, 8'000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account a;
+        const DateTime asleep = at(22, 0, 0);
+        const DateTime awake = addMilliseconds(asleep, 6 * 3'600'000 + c.wallMovedMs);
+        a.account.suspend(asleep, c.countAtSuspend);
+        a.account.resume(awake, c.countAtResume);
+        EXPECT_EQ(a.v().TotalSleepingSeconds, c.total);
+        EXPECT_EQ(a.v().SleepEndTime, awake);
+        // A second resume adds nothing.
+        a.account.resume(addMilliseconds(awake, 60'000), c.countAtResume);
+        EXPECT_EQ(a.v().TotalSleepingSeconds, c.total);
+    }
+}
+
+// Before the boot is determined (a start-up launch's wait) the provisional boot is the measure,
+// and the program's start moves with the clock, so the wait neither grows nor shrinks.
+TEST(WallClock, BeforeTheDeterminationTheProvisionalBootFollowsTheClock) {
+    Account a;
+    a.account.startProvisional(a.clock.current, a.clock.uptimeMs);
+    a.account.markAppStart(a.clock.current);
+    const DateTime boot = a.v().TempSystemStartTime;
+    const DateTime appStart = a.v().AppStartTime;
+    a.clock.advanceMs(1'000);
+    EXPECT_FALSE(a.account.followWallClock(a.clock.current, a.clock.uptimeMs));
+    a.clock.current = addMilliseconds(a.clock.current, -3'600'000);
+    EXPECT_TRUE(a.account.followWallClock(a.clock.current, a.clock.uptimeMs));
+    EXPECT_EQ(a.v().TempSystemStartTime, addMilliseconds(boot, -3'600'000));
+    EXPECT_EQ(a.v().AppStartTime, addMilliseconds(appStart, -3'600'000));
+}
+
 // A second resume, or one after a suspend the program did not see, adds nothing.
 TEST(SleepAccounting, ASleepIsCountedOnceWhateverResumesFollow) {
     Account a;
@@ -332,6 +410,12 @@ TEST(SleepAccounting, ARequestedSleepStartsLikeASuspendAndARefusalRestoresThePre
     a.account.resume(at(12, 30, 0));
     EXPECT_EQ(a.v().TotalSleepingSeconds, 600 + 1800);
     EXPECT_EQ(a.v().SleepEndTime, at(12, 30, 0));
+
+    // A refusal brings back the suspended count of the sleep start it restores.
+    a.account.suspend(at(13, 0, 0), 1'000);
+    a.account.cancelRequestedSleep(a.account.beginRequestedSleep(at(13, 5, 0), 2'000));
+    a.account.resume(at(13, 30, 0), 1'000 + 600'000);
+    EXPECT_EQ(a.v().TotalSleepingSeconds, 600 + 1800 + 600);
 }
 
 }  // namespace

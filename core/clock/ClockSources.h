@@ -17,6 +17,10 @@ public:
     virtual DateTime now() = 0;  // local wall-clock time
     // Milliseconds since the system started, counting through sleep; 64 bits (never wraps).
     virtual std::uint64_t uptimeMilliseconds() = 0;
+    // Milliseconds the system has spent suspended since it started, where it keeps that count.
+    // A sleep is measured by it, since the wall clock may be set or change its zone meanwhile;
+    // empty where there is no such count, and sleeps are then measured on the wall clock.
+    virtual std::optional<std::uint64_t> suspendedMilliseconds() = 0;
 };
 
 // What a source found. A time of 0 means nothing was found; error holds a failure the user is

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace mk::lnx {
 
@@ -20,7 +21,56 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+ZoneWatch::ZoneWatch(std::string zoneFile) : zoneFile_(std::move(zoneFile)) {}
+
+bool ZoneWatch::FileState::operator==(const FileState& o) const {
+    return linkDevice == o.linkDevice && linkInode == o.linkInode && device == o.device &&
+           inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+}
+
+ZoneWatch::FileState ZoneWatch::look() const {
+    FileState state;
+    struct stat link {};
+    if (lstat(zoneFile_.c_str(), &link) == 0) {
+        state.linkDevice = link.st_dev;
+        state.linkInode = link.st_ino;
+    }
+    struct stat target {};
+    if (stat(zoneFile_.c_str(), &target) == 0) {
+        state.device = target.st_dev;
+        state.inode = target.st_ino;
+        state.modified = target.st_mtim;
+    }
+    return state;
+}
+
+bool ZoneWatch::refresh() {
+    const char* tz = std::getenv("TZ");
+    const bool tzChanged = tz == nullptr ? tz_.has_value() : !tz_ || *tz_ != tz;
+    const FileState file = look();
+    if (looked_ && !tzChanged && file == file_) {
+        return false;
+    }
+    looked_ = true;
+    file_ = file;
+    if (tz == nullptr) {
+        tz_.reset();
+    } else {
+        tz_ = tz;
+    }
+    tzset();
+    return true;
+}
+
 DateTime Clock::now() {
+    timespec monotonic{};
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const std::uint64_t monotonicMs = millisecondsOf(monotonic);
+    if (!zoneLookedAtMs_ || monotonicMs - *zoneLookedAtMs_ >= 1000) {
+        zoneLookedAtMs_ = monotonicMs;
+        zone_.refresh();
+    }
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return localFromUnixMilliseconds(static_cast<std::int64_t>(t.tv_sec) * 1000 +
@@ -31,6 +81,19 @@ std::uint64_t Clock::uptimeMilliseconds() {
     timespec t{};
     clock_gettime(CLOCK_BOOTTIME, &t);
     return millisecondsOf(t);
+}
+
+std::optional<std::uint64_t> Clock::suspendedMilliseconds() {
+    timespec boot{};
+    timespec monotonic{};
+    if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 ||
+        clock_gettime(CLOCK_MONOTONIC, &monotonic) != 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t bootMs = millisecondsOf(boot);
+    const std::uint64_t monotonicMs = millisecondsOf(monotonic);
+    // Read one after the other, the two may cross by a millisecond.
+    return bootMs > monotonicMs ? bootMs - monotonicMs : 0;
 }
 
 DateTime Clock::localFromUnixMilliseconds(std::int64_t unixMs) {

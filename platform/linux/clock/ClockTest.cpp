@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+
+#include "core/settings/ScratchFolder.h"
 
 #include "platform/linux/clock/Clock.h"
 
@@ -82,6 +85,62 @@ TEST_F(LocalTime, NowIsTheWallClockInTheZone) {
     ASSERT_TRUE(back);
     EXPECT_NEAR(static_cast<double>(*back), static_cast<double>(before), 2.0);
     EXPECT_EQ(clock.currentUtcOffsetMinutes(), 540);
+}
+
+// The C library reads the zone once; the clock looks for a change and reads it again, so a zone
+// picked while the program runs shows at once.
+TEST_F(LocalTime, NowFollowsAZoneChangedWhileRunning) {
+    useZone("JST-9");
+    Clock clock;
+    clock.now();
+    EXPECT_EQ(clock.currentUtcOffsetMinutes(), 540);
+    setenv("TZ", "UTC0", 1);  // changed without telling the C library
+    EXPECT_EQ(clock.currentUtcOffsetMinutes(), 540);
+    Clock fresh;  // looks at once
+    fresh.now();
+    EXPECT_EQ(clock.currentUtcOffsetMinutes(), 0);
+}
+
+TEST_F(LocalTime, AZoneWatchSeesTzAndTheZoneFileChange) {
+    mk::testing::ScratchFolder folder;
+    folder.write("zone-a", "a");
+    folder.write("zone-b", "b");
+    const std::filesystem::path link = folder.dir() / "localtime";
+    std::filesystem::create_symlink(folder.dir() / "zone-a", link);
+    useZone("JST-9");
+    ZoneWatch watch(link.string());
+    EXPECT_TRUE(watch.refresh());  // the first look reads the zone
+    EXPECT_FALSE(watch.refresh());
+
+    // Another zone picked: the link is made anew, pointing elsewhere.
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(folder.dir() / "zone-b", link);
+    EXPECT_TRUE(watch.refresh());
+    EXPECT_FALSE(watch.refresh());
+
+    setenv("TZ", "UTC0", 1);
+    EXPECT_EQ(localFromUnixMilliseconds(0), encodeDateTime({1970, 1, 1, 9, 0, 0, 0}));
+    EXPECT_TRUE(watch.refresh());
+    EXPECT_EQ(localFromUnixMilliseconds(0), encodeDateTime({1970, 1, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(watch.refresh());
+    unsetenv("TZ");
+    EXPECT_TRUE(watch.refresh());
+}
+
+// CLOCK_BOOTTIME counts through sleep and CLOCK_MONOTONIC does not: their difference is the
+// time spent suspended, which stands still while the system is awake.
+TEST(Clock, TheSuspendedCountIsBootTimeLessMonotonic) {
+    Clock clock;
+    timespec boot{};
+    timespec monotonic{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const std::optional<std::uint64_t> suspended = clock.suspendedMilliseconds();
+    ASSERT_TRUE(suspended);
+    const double expected =
+        static_cast<double>(millisecondsOf(boot)) - static_cast<double>(millisecondsOf(monotonic));
+    EXPECT_NEAR(static_cast<double>(*suspended), expected, 2.0);
+    EXPECT_LE(*suspended, clock.uptimeMilliseconds());
 }
 
 TEST(LocaleFormats, PatternsOfCommonLocalesTranslate) {

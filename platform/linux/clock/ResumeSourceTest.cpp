@@ -102,6 +102,24 @@ TEST_F(Journal, TheNewestResumeOfThisBootAfterTheTimeAsked) {
     }
 }
 
+// Each record is in the local time of its own instant, with that instant's offset: a resume in
+// winter read in summer (or the other way round) is not an hour off.
+TEST_F(Journal, EachResumeIsReadWithTheOffsetOfItsOwnInstant) {
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    const std::int64_t winter = 1705334400;  // 2024-01-15T16:00:00Z
+    const std::int64_t summer = 1721059200;  // 2024-07-15T16:00:00Z
+    ResumeSource resumes =
+        source(file(journal("seasons", {{kThisBoot, winter, kResumeMessageId},
+                                        {kThisBoot, summer, kResumeMessageId}})));
+    EXPECT_EQ(text(resumes.lastResumeAfter(0)), "2024-07-15T12:00:00-04:00");
+    EXPECT_EQ(decodeDateTime(resumes.lastResumeAfter(0).time),
+              (DateTimeParts{2024, 7, 15, 12, 0, 0, 0}));
+    ResumeSource older = source(file(journal("winter", {{kThisBoot, winter, kResumeMessageId}})));
+    EXPECT_EQ(decodeDateTime(older.lastResumeAfter(0).time),
+              (DateTimeParts{2024, 1, 15, 11, 0, 0, 0}));
+}
+
 TEST_F(Journal, ADirectoryOfJournalsIsReadToo) {
     std::filesystem::create_directories(folder.dir() / "var");
     journal("var/system", {{kThisBoot, 1700000000, kResumeMessageId}});

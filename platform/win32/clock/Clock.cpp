@@ -9,6 +9,25 @@ namespace {
 // 1601-01-01 (the FILETIME epoch) to 1970-01-01, in milliseconds.
 constexpr std::int64_t kFileTimeToUnixMs = 11'644'473'600'000LL;
 
+// The interrupt-time counters, in 100 ns units: the plain one counts through sleep, the
+// unbiased one does not. Looked up at run time: Windows 7 has only the unbiased one, Windows
+// 10 both; GetTickCount64 stands in for the plain one where it is missing.
+using QueryUnbiasedInterruptTimeFn = BOOL(WINAPI*)(PULONGLONG);
+using QueryInterruptTimeFn = VOID(WINAPI*)(PULONGLONG);
+
+template <typename Fn>
+Fn lookUp(const char* name) {
+    for (const wchar_t* module : {L"kernelbase.dll", L"kernel32.dll"}) {
+        if (HMODULE handle = GetModuleHandleW(module)) {
+            if (FARPROC found = GetProcAddress(handle, name)) {
+                // Through the generic function type, which converts to any other silently.
+                return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
+            }
+        }
+    }
+    return nullptr;
+}
+
 DateTime fromSystemTime(const SYSTEMTIME& st) {
     return encodeDateTime(
         {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds});
@@ -23,6 +42,24 @@ public:
     }
 
     std::uint64_t uptimeMilliseconds() override { return GetTickCount64(); }
+
+    std::optional<std::uint64_t> suspendedMilliseconds() override {
+        ULONGLONG unbiased = 0;
+        if (queryUnbiased_ == nullptr || !queryUnbiased_(&unbiased)) {
+            return std::nullopt;
+        }
+        std::uint64_t sleepingMs = 0;
+        if (queryInterrupt_ != nullptr) {
+            ULONGLONG interrupt = 0;
+            queryInterrupt_(&interrupt);
+            sleepingMs = interrupt / 10'000;
+        } else {
+            sleepingMs = GetTickCount64();
+        }
+        const std::uint64_t awakeMs = unbiased / 10'000;
+        // The tick count moves in steps of about 16 ms and may trail the other by one.
+        return sleepingMs > awakeMs ? sleepingMs - awakeMs : 0;
+    }
 
     DateTime localFromUnixMilliseconds(std::int64_t unixMs) override {
         const std::int64_t fileMs = unixMs + kFileTimeToUnixMs;
@@ -62,6 +99,11 @@ public:
         // The bias is UTC minus local time.
         return static_cast<int>(-bias);
     }
+
+private:
+    QueryUnbiasedInterruptTimeFn queryUnbiased_ =
+        lookUp<QueryUnbiasedInterruptTimeFn>("QueryUnbiasedInterruptTime");
+    QueryInterruptTimeFn queryInterrupt_ = lookUp<QueryInterruptTimeFn>("QueryInterruptTime");
 };
 
 }  // namespace

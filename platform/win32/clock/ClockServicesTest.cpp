@@ -28,6 +28,18 @@ TEST(WinClock, LocalTimeOfAnInstantAgreesWithTheWallClockAndTheOffset) {
     EXPECT_GT(clock->uptimeMilliseconds(), 0u);
 }
 
+// The time spent suspended is a part of the time since the start, and does not run while the
+// system is awake.
+TEST(WinClock, TheSuspendedCountIsKeptAndStandsStillWhileAwake) {
+    auto clock = makeClock();
+    const std::optional<std::uint64_t> first = clock->suspendedMilliseconds();
+    ASSERT_TRUE(first);
+    EXPECT_LE(*first, clock->uptimeMilliseconds());
+    const std::optional<std::uint64_t> second = clock->suspendedMilliseconds();
+    ASSERT_TRUE(second);
+    EXPECT_LE(*second, *first + 100);
+}
+
 TEST(SystemFacts, ReportsTheWorkHistoryAndTheWow64Flag) {
     const SystemFacts facts = systemFacts();
     EXPECT_EQ(facts.workHistory, WorkHistory::Kept);
