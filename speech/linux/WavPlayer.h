@@ -1,6 +1,7 @@
 #pragma once
 // Plays a WAV file on the sound device through sox's "play" in a child process, so the caller
-// does not wait. One player per engine instance; a new sound cuts off the one before.
+// does not wait. One player per engine instance, used by one thread at a time; a new sound cuts
+// off the one before.
 
 #include <functional>
 #include <mutex>
