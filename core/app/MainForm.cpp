@@ -245,8 +245,10 @@ void MainForm::FormCreate() {
 }
 
 void MainForm::FormDestroy() {
-    p_.voice.release();
+    p_.voice.releaseEngine();
+    // What the library posted while releasing runs now, while its code is still loaded.
     p_.host.processMessages();
+    p_.voice.unloadLibrary();
 }
 
 void MainForm::LoadSettings() {

@@ -249,14 +249,14 @@ TEST(Handlers, CloseHelpAndVersion) {
     EXPECT_EQ(fp.versionDialog.shown, 1);
 }
 
-TEST(FormDestroy, ReleasesTheVoiceBeforeTheLastMessagePass) {
+// What the library posts while releasing its engine must be dispatched while it is loaded.
+TEST(FormDestroy, ReleasesTheEngineThenPassesMessagesThenUnloadsTheLibrary) {
     FakePlatform fp;
     auto form = fp.createForm();
-    std::vector<int> releasesSeen;
-    fp.host.onProcessMessages = [&] { releasesSeen.push_back(fp.voice.releases); };
+    fp.host.onProcessMessages = [&] { fp.voice.log.push_back("message pass"); };
     form->FormDestroy();
-    EXPECT_EQ(releasesSeen, std::vector<int>{1});
-    EXPECT_EQ(fp.voice.releases, 1);
+    EXPECT_EQ(fp.voice.log,
+              (std::vector<std::string>{"releaseEngine", "message pass", "unloadLibrary"}));
 }
 
 }  // namespace

@@ -18,8 +18,12 @@ public:
     // Speaks a kana text (UTF-8, with the library's number tags). Loads the library on first
     // use; a failed load is tried again on the next call.
     virtual SpeechResult speak(const std::string& kana) = 0;
-    // Releases the engine and unloads the library; nothing can call into it afterwards.
-    virtual void release() = 0;
+    // Releases the engine instance and keeps the library loaded: whatever the library queued
+    // while releasing (a posted message, a queued call) still runs into its code, so the caller
+    // lets one message pass run before it unloads.
+    virtual void releaseEngine() = 0;
+    // Unloads the library; the next speak loads it again.
+    virtual void unloadLibrary() = 0;
 };
 
 }  // namespace mk

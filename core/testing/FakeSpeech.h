@@ -14,11 +14,12 @@ public:
         spoken.push_back(kana);
         return result;
     }
-    void release() override { ++releases; }
+    void releaseEngine() override { log.push_back("releaseEngine"); }
+    void unloadLibrary() override { log.push_back("unloadLibrary"); }
 
     SpeechResult result = SpeechResult::Spoken;
     std::vector<std::string> spoken;
-    int releases = 0;
+    std::vector<std::string> log;  // releases and unloads, in order
 };
 
 }  // namespace mk::testing

@@ -29,11 +29,15 @@ SpeechResult SpeechLibraryVoice::speak(const std::string& kana) {
     return module_->play(engine_, kana, kSpeed) == 0 ? SpeechResult::Spoken : SpeechResult::Failed;
 }
 
-void SpeechLibraryVoice::release() {
+void SpeechLibraryVoice::releaseEngine() {
     if (module_ && engine_ != 0) {
         module_->release(engine_);
     }
     engine_ = 0;
+}
+
+void SpeechLibraryVoice::unloadLibrary() {
+    releaseEngine();  // an engine never outlives its library
     resolved_ = false;
     module_.reset();
 }

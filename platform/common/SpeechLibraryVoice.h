@@ -34,7 +34,11 @@ class SpeechLibraryVoice : public IVoice {
 public:
     SpeechLibraryVoice(std::string libraryPath, SpeechModuleOpener open)
         : path_(std::move(libraryPath)), open_(std::move(open)) {}
-    ~SpeechLibraryVoice() override { release(); }
+    // Without a message pass in between: by now no message loop runs any more.
+    ~SpeechLibraryVoice() override {
+        releaseEngine();
+        unloadLibrary();
+    }
     SpeechLibraryVoice(const SpeechLibraryVoice&) = delete;
     SpeechLibraryVoice& operator=(const SpeechLibraryVoice&) = delete;
 
@@ -42,8 +46,8 @@ public:
     // one that lacks an entry point stays loaded and is searched again; an engine is made
     // once and kept.
     SpeechResult speak(const std::string& kana) override;
-    // Releases the engine, then unloads the library.
-    void release() override;
+    void releaseEngine() override;
+    void unloadLibrary() override;
 
 private:
     std::string path_;

@@ -97,13 +97,26 @@ TEST(SpeechLibraryVoice, FailuresAndTheirRetries) {
     }
 }
 
+TEST(SpeechLibraryVoice, ReleasingTheEngineKeepsTheLibraryUntilItIsUnloaded) {
+    Library lib;
+    SpeechLibraryVoice voice = voiceOver(lib);
+    voice.speak("あ");
+    lib.log.clear();
+    voice.releaseEngine();
+    EXPECT_EQ(lib.log, std::vector<std::string>{"release:7"});
+    voice.unloadLibrary();
+    EXPECT_EQ(lib.log, (std::vector<std::string>{"release:7", "unload"}));
+}
+
 TEST(SpeechLibraryVoice, ReleaseWithoutSpeakingTouchesNothingAndSpeakingLoadsAgain) {
     Library lib;
     SpeechLibraryVoice voice = voiceOver(lib);
-    voice.release();
+    voice.releaseEngine();
+    voice.unloadLibrary();
     EXPECT_TRUE(lib.log.empty());
     voice.speak("あ");
-    voice.release();
+    voice.releaseEngine();
+    voice.unloadLibrary();
     lib.log.clear();
     EXPECT_EQ(voice.speak("う"), SpeechResult::Spoken);
     EXPECT_EQ(lib.log.front(), "load:/opt/m/f1/lib");

@@ -2,10 +2,12 @@
 
 #include "speech/ErrorCodes.h"
 
+#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,15 +44,38 @@ int anonymousFileWith(const std::string& bytes) {
 
 }  // namespace
 
+WavPlayer::WavPlayer(std::function<void()> onEnded) : onEnded_(std::move(onEnded)) {}
+
 WavPlayer::~WavPlayer() {
     stop();
 }
 
 void WavPlayer::stop() {
-    if (child_ > 0) {
-        kill(child_, SIGTERM);
-        waitpid(child_, nullptr, 0);
+    {
+        // Until it is reaped the process keeps its id, so the signal cannot reach another.
+        std::lock_guard lock(mutex_);
+        if (child_ > 0) {
+            kill(child_, SIGTERM);
+        }
+    }
+    if (reaper_.joinable()) {
+        reaper_.join();
+    }
+}
+
+void WavPlayer::reap(pid_t child) {
+    // Waits without reaping, so that stop() may still signal the process meanwhile.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
+    }
+    {
+        std::lock_guard lock(mutex_);
+        waitpid(child, nullptr, 0);
         child_ = 0;
+    }
+    if (onEnded_) {
+        onEnded_();
     }
 }
 
@@ -79,7 +104,25 @@ int WavPlayer::play(const std::string& wavBytes) {
     if (spawned != 0) {
         return kNoEngine;
     }
-    child_ = pid;
+    {
+        std::lock_guard lock(mutex_);
+        child_ = pid;
+    }
+    // The reaper takes no signal meant for the program's own threads.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        reaper_ = std::thread([this, pid] { reap(pid); });
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        // No thread: the sound is cut short rather than its process left a zombie.
+        kill(pid, SIGTERM);
+        reap(pid);
+        return kNoEngine;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return kOk;
 }
 

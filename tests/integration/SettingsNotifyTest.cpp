@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "core/app/MainForm.h"
@@ -159,6 +160,59 @@ TEST_F(Settings, VoiceThroughOurLibraryReportsWhenTheSystemCannotSpeak) {
     }));
     EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
     pressButton(box, IDOK);
+}
+
+// The stand-in library beside this test program; it posts itself a message while it releases
+// its engine and notes at its unloading whether that message was dispatched.
+std::wstring postingSpeechLibrary() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\')) + L"\\standin\\AquesTalkDa.dll";
+}
+
+std::string fileText(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Settings, AtTheEndWhatTheSpeechLibraryPostedWhileReleasingRunsBeforeItIsUnloaded) {
+    if (!hostUpAnHour()) {
+        GTEST_SKIP() << "the machine has been up for less than an hour (run through ctest)";
+    }
+    // A copy of the program with the stand-in library in its "f1".
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"mirokane-posting-voice";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\f1").c_str(), nullptr);
+    const std::wstring exe = folder + L"\\Mirokane.exe";
+    const std::wstring library = folder + L"\\f1\\AquesTalkDa.dll";
+    const std::wstring record = folder + L"\\exit-record.txt";
+    ASSERT_TRUE(CopyFileW(appPath().c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(postingSpeechLibrary().c_str(), library.c_str(), FALSE));
+    DeleteFileW(record.c_str());
+    SetEnvironmentVariableW(L"MK_SPEECH_EXIT_RECORD", record.c_str());
+    enableHourlyReminder(true);
+    {
+        App app(L"", exe);
+        // Spoken first, then the box.
+        HWND box = app.waitMessageBox(L"Mirokane?", 15s);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
+        pressButton(box, IDOK);
+        ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
+        ASSERT_NE(operableWindow(app), nullptr);
+        click(app.control("BtnClose"));
+        ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
+    }
+    SetEnvironmentVariableW(L"MK_SPEECH_EXIT_RECORD", nullptr);
+    EXPECT_EQ(fileText(record), "dispatched\n");
+    for (const std::wstring& file : {record, library, exe}) {
+        DeleteFileW(file.c_str());
+    }
+    RemoveDirectoryW((folder + L"\\f1").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -55,8 +55,10 @@ TEST_F(VoiceLoading, EachFailureHasItsAnswer) {
 TEST_F(VoiceLoading, AfterReleaseTheNextWordLoadsAgain) {
     auto voice = makeVoice(library("speaks"));
     EXPECT_EQ(voice->speak("あ"), SpeechResult::Spoken);
-    voice->release();
-    voice->release();  // twice is harmless, and calls nothing in the unloaded library
+    voice->releaseEngine();
+    voice->unloadLibrary();
+    voice->releaseEngine();  // again is harmless, and calls nothing in the unloaded library
+    voice->unloadLibrary();
     EXPECT_EQ(voice->speak("い"), SpeechResult::Spoken);
     EXPECT_EQ(calls(), "Create 7\nあ 7\nSpeed 100\nRelease 7\nCreate 7\nい 7\nSpeed 100\n");
 }

@@ -16,7 +16,8 @@ TEST(WindowsSpeechModule, OpensByPathAndFindsOnlyTheLibrarysNames) {
 TEST(WindowsSpeechModule, AMissingLibraryMeansNoVoiceData) {
     auto voice = win::makeVoice("C:\\no such folder\\");
     EXPECT_EQ(voice->speak("あ"), SpeechResult::NoVoiceData);
-    voice->release();
+    voice->releaseEngine();
+    voice->unloadLibrary();
 }
 
 TEST(WindowsCodePage, ConvertsToTheAnsiCodePage) {

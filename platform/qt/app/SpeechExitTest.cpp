@@ -1,0 +1,50 @@
+// The end of the program with the Qt event loop as its message pass and a speech library that
+// queues work into that loop while it releases its engine.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/app/testing/FakePlatform.h"
+#include "core/settings/ScratchFolder.h"
+#include "platform/linux/notify/SharedObjectSpeech.h"
+#include "platform/qt/app/MainWindow.h"
+#include "platform/qt/testing/QtTestApp.h"
+
+namespace mk::qt {
+namespace {
+
+TEST(SpeechAtExit, WhatTheLibraryQueuedWhileReleasingRunsBeforeItIsUnloaded) {
+    testing::app();
+    mk::testing::ScratchFolder scratch;
+    setenv("MK_SPEECH_EXIT_RECORD", scratch.file("record").c_str(), 1);
+    mk::testing::FakePlatform fakes;
+    MainWindow window{testing::directCall()};
+    auto voice = lnx::makeVoice(MK_QUEUING_VOICE);
+    MainForm form{AppPlatform{.clock = fakes.clock,
+                              .metrics = fakes.metrics,
+                              .host = window,
+                              .dialogs = fakes.dialogs,
+                              .taskbar = fakes.taskbar,
+                              .shell = fakes.shell,
+                              .folders = fakes.folders,
+                              .installDate = fakes.installDate,
+                              .resumeEvents = fakes.resumeEvents,
+                              .logonSessions = fakes.logonSessions,
+                              .iniFiles = fakes.iniFiles,
+                              .shortcuts = fakes.shortcuts,
+                              .power = fakes.power,
+                              .voice = *voice,
+                              .versionDialog = fakes.versionDialog,
+                              .locale = fakes.locale,
+                              .dpi = fakes.dpi}};
+    window.bind(form);
+    ASSERT_EQ(voice->speak("あ"), SpeechResult::Spoken);
+
+    form.FormDestroy();
+    EXPECT_EQ(scratch.read("record"), "dispatched\n");
+    unsetenv("MK_SPEECH_EXIT_RECORD");
+}
+
+}  // namespace
+}  // namespace mk::qt
