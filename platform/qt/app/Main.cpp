@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
@@ -160,6 +161,7 @@ int run(int& argc, char** argv) {
                               .versionDialog = versionDialog,
                               .locale = lnx::userLocaleFormats(),
                               .workHistory = WorkHistory::Kept,
+                              .installedSystem = InstalledSystem::Linux,
                               .dpi = dpi});
     window.bind(form);
     try {
@@ -193,6 +195,15 @@ int run(int& argc, char** argv) {
         QObject::connect(sleepNotifier.get(), &QSocketNotifier::activated,
                          [&] { sleep.process(); });
         sleep.process();
+    }
+
+    // logind answers a power request later, after its password prompt if it shows one.
+    power.onAnswer = [&](PowerRequestResult result) { call([&] { form.PowerAnswered(result); }); };
+    std::vector<std::unique_ptr<QSocketNotifier>> powerNotifiers;
+    for (const int fd : power.fds()) {
+        powerNotifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read));
+        QObject::connect(powerNotifiers.back().get(), &QSocketNotifier::activated,
+                         [&] { power.process(); });
     }
 
     // Config.ini is written when the form closes, when the session ends and when the program
