@@ -54,8 +54,7 @@ void PowerControl::press(PowerAction action, const std::string& caption, IPowerH
     const BoxAnswer answer = dialogs_.messageBox(
         DialogOwner::MainWindow, powerQuestion(verb), "Mirokane?",
         {.buttons = BoxButtons::YesNo, .icon = BoxIcon::Question, .layer = BoxLayer::Normal});
-    // The question is modal: another click may have made a request in the meantime.
-    if (answer == BoxAnswer::Yes && !waiting_) {
+    if (answer == BoxAnswer::Yes) {
         DoPowerAction(action, verb, host);
     }
 }

@@ -194,7 +194,7 @@ int LogindPower::onCanReply(sd_bus_message* reply, void* self, sd_bus_error*) {
     // "yes", or "challenge": allowed once the user authenticates, which interactive allows.
     const std::string verdict = answer;
     if (verdict != "yes" && verdict != "challenge") {
-        logFailure(power.step_, verdict);
+        logFailure(power.step_, "answered \"" + verdict + "\"");
         power.finish(PowerRequestResult::Refused);
         return 1;
     }
