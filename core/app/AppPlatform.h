@@ -33,6 +33,7 @@ struct AppPlatform {
     IVersionDialog& versionDialog;
     LocaleFormats locale;
     WorkHistory workHistory = WorkHistory::Kept;
+    InstalledSystem installedSystem = InstalledSystem::Windows;
     int dpi = 96;
 };
 

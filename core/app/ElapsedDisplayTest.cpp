@@ -122,6 +122,41 @@ TEST_F(ElapsedDisplayTest, AnUnknownInstallDateShowsQuestionMarksOnlyWhileThePan
     EXPECT_EQ(form->Panel1->width(), panelWidth);
 }
 
+// The form picks the installation lines of the system it runs on, from the first caption on.
+TEST_F(ElapsedDisplayTest, TheInstallationLinesNameTheSystemTheProgramRunsOn) {
+    const struct {
+        InstalledSystem system;
+        const char* initialAge;
+        const char* initialDate;
+        const char* age;
+        const char* unknownDate;
+    } cases[] = {
+        {InstalledSystem::Windows, "最初のWindowsインストールから",
+         "最初のWindowsインストール時刻:",
+         "Windowsインストール(アップデート)から\r\n　　　　　　12日3時間38分23秒経過",
+         "Windowsインストール(アップデート)日時: ?"},
+        {InstalledSystem::Linux, "最初のLinuxインストールから", "最初のLinuxインストール時刻:",
+         "Linuxインストールから\r\n　　　　　　12日3時間38分23秒経過", "Linuxインストール日時: ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initialAge);
+        fp.installedSystem = c.system;
+        fp.installDate.result.time = encodeDateTime({2021, 4, 10, 5, 26, 40, 0});
+        createAndDetermine();
+        EXPECT_EQ(form->LblAfterInstallTime->caption(), c.initialAge);
+        EXPECT_EQ(form->LblInstallTime->caption(), c.initialDate);
+        form->BtnExpandClick();
+        showFull();
+        EXPECT_EQ(form->LblAfterInstallTime->caption(), c.age);
+
+        fp.installDate.result = {0, ""};
+        createAndDetermine();
+        form->BtnExpandClick();
+        showFull();
+        EXPECT_EQ(form->LblInstallTime->caption(), c.unknownDate);
+    }
+}
+
 // The fake metrics make a 19-pixel line; ASCII is 9 pixels wide, anything else 19.
 TEST_F(ElapsedDisplayTest, LaysOutThePanelAndTheButtonsBelowIt) {
     createAndDetermine();

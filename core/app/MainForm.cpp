@@ -91,6 +91,9 @@ void MainForm::buildStoredForm() {
     take(BtnLogOff, "BtnLogOff");
     take(BtnSleep, "BtnSleep");
     take(BtnKyushi, "BtnKyushi");
+    const InstallTexts& install = installTexts(p_.installedSystem);
+    LblAfterInstallTime->setCaption(install.initialAge);
+    LblInstallTime->setCaption(install.initialDate);
 }
 
 void MainForm::buildMenu() {
@@ -493,18 +496,19 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
             LblSystemStartTime->setCaption(systemStartTimeText(in.bootTime, p_.locale));
         }
     }
+    const InstallTexts& install = installTexts(p_.installedSystem);
     if (in.installTime > 0) {
         t.scratch.clear();
-        appendInstallAgeText(t.scratch, SplitElapsed(in.installTime, at));
+        appendInstallAgeText(t.scratch, install, SplitElapsed(in.installTime, at));
         LblAfterInstallTime->setCaption(t.scratch);
         if (t.installDate != in.installTime) {
             t.installDate = in.installTime;
-            LblInstallTime->setCaption(installDateText(in.installTime, p_.locale));
+            LblInstallTime->setCaption(installDateText(install, in.installTime, p_.locale));
         }
         Panel1->setWidth(std::max(LblInstallTime->width(), LblAfterInstallTime->width()) + 10);
     } else {
-        LblAfterInstallTime->setCaption(kUnknownInstallAgeText);
-        LblInstallTime->setCaption(kUnknownInstallDateText);
+        LblAfterInstallTime->setCaption(install.unknownAge);
+        LblInstallTime->setCaption(install.unknownDate);
         t.installDate = 0;
     }
 }
@@ -631,6 +635,10 @@ void MainForm::BtnRebootClick(Button& sender) {
     if (const auto action = findPowerAction(sender.name())) {
         power_.press(*action, sender.caption(), *this);
     }
+}
+
+void MainForm::PowerAnswered(PowerRequestResult result) {
+    power_.answered(result, *this);
 }
 
 void MainForm::prepareForSleep(bool minimise) {

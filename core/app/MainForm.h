@@ -108,6 +108,8 @@ public:
 
     // --- Power and start-up ------------------------------------------------------------------
     void BtnRebootClick(Button& sender);
+    // The system's answer to a power request that it took without waiting.
+    void PowerAnswered(PowerRequestResult result);
     void BtnStartUpClick();
 
     // --- What the subsystems hold, for the backends and the tests ----------------------------

@@ -140,5 +140,37 @@ TEST(PowerButtons, SessionEndingButtonsCloseThroughTheNormalPath) {
     }
 }
 
+// A system that first asks for a password answers later: meanwhile the window ticks on, and only
+// its answer closes the program or tells of a refusal.
+TEST(PowerButtons, AShutDownWaitsForTheSystemsAnswerWhileTheClockRuns) {
+    const struct {
+        const char* name;
+        PowerRequestResult answer;
+        int closes;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"accepted", PowerRequestResult::Requested, 1, {}},
+        {"refused", PowerRequestResult::Refused, 0, {"シャットダウンできません。"}},
+        {"never answered", PowerRequestResult::Unanswered, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(false);
+        s.fp.power.result = PowerRequestResult::Pending;
+        s.press(&MainForm::BtnShutDown);
+        const std::string before = s.form->Label1->caption();
+        s.fp.clock.advanceMs(1'000);
+        s.form->Timer1.tick();
+        EXPECT_TRUE(s.form->Timer1.enabled());
+        EXPECT_NE(s.form->Label1->caption(), before);
+        EXPECT_EQ(s.fp.host.closeCalls, 0);
+        EXPECT_TRUE(s.fp.dialogs.messages.empty());
+
+        s.form->PowerAnswered(c.answer);
+        EXPECT_EQ(s.fp.host.closeCalls, c.closes);
+        EXPECT_EQ(s.fp.dialogs.messages, c.messages);
+    }
+}
+
 }  // namespace
 }  // namespace mk

@@ -114,7 +114,8 @@ TEST_F(TickCostTest, TheCollapsedPanelIsBroughtUpToDateWhenItIsShown) {
     form->BtnExpandClick();
     EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大0日2時間0分5秒");
     EXPECT_EQ(form->LblAfterInstallTime->caption(),
-              installAgeText(SplitElapsed(form->clock().WindowsInstallTime, fp.clock.current)));
+              installAgeText(installTexts(InstalledSystem::Windows),
+                             SplitElapsed(form->clock().WindowsInstallTime, fp.clock.current)));
     EXPECT_EQ(form->BtnClose->top(), form->Panel1->top() + form->Panel1->height() + 10);
 
     form->BtnExpandClick();  // collapsed again: the buttons move up at once

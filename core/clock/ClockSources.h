@@ -59,4 +59,7 @@ public:
 // Without them the work start is only an upper bound, shown with "最大".
 enum class WorkHistory { Kept, Missing };
 
+// The system whose installation the information panel dates; its lines name it.
+enum class InstalledSystem { Windows, Linux };
+
 }  // namespace mk

@@ -1,5 +1,6 @@
 #include "core/clock/ElapsedText.h"
 
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -29,6 +30,22 @@ void appendDhms(std::string& out, std::int64_t d, std::int64_t h, std::int64_t m
     appendNumber(out, s);
     out += "秒";
 }
+
+// On Linux an upgrade keeps the installation's date, so its lines name no update.
+constexpr std::array<InstallTexts, 2> kInstallTexts{{
+    {.initialAge = "最初のWindowsインストールから",
+     .initialDate = "最初のWindowsインストール時刻:",
+     .age = "Windowsインストール(アップデート)から",
+     .date = "Windowsインストール(アップデート)日時:",
+     .unknownAge = "Windowsインストール(アップデート)から?",
+     .unknownDate = "Windowsインストール(アップデート)日時: ?"},
+    {.initialAge = "最初のLinuxインストールから",
+     .initialDate = "最初のLinuxインストール時刻:",
+     .age = "Linuxインストールから",
+     .date = "Linuxインストール日時:",
+     .unknownAge = "Linuxインストールから?",
+     .unknownDate = "Linuxインストール日時: ?"},
+}};
 
 template <typename... Args>
 std::string built(void (*append)(std::string&, Args...), Args... args) {
@@ -73,8 +90,13 @@ void appendWorkingTimeText(std::string& out, std::int64_t work) {
     appendDhms(out, days, r / 3600, (r % 3600) / 60, r % 60);
 }
 
-void appendInstallAgeText(std::string& out, const ElapsedParts& e) {
-    out += "Windowsインストール(アップデート)から\r\n";
+const InstallTexts& installTexts(InstalledSystem system) {
+    return kInstallTexts[system == InstalledSystem::Linux ? 1 : 0];
+}
+
+void appendInstallAgeText(std::string& out, const InstallTexts& texts, const ElapsedParts& e) {
+    out += texts.age;
+    out += "\r\n";
     out += kInstallIndent;
     appendRunningTimeText(out, e);
 }
@@ -99,12 +121,13 @@ std::string workingTimeText(std::int64_t work) {
     return built<std::int64_t>(appendWorkingTimeText, work);
 }
 
-std::string installAgeText(const ElapsedParts& e) {
-    return built<const ElapsedParts&>(appendInstallAgeText, e);
+std::string installAgeText(const InstallTexts& texts, const ElapsedParts& e) {
+    return built<const InstallTexts&, const ElapsedParts&>(appendInstallAgeText, texts, e);
 }
 
-std::string installDateText(DateTime installTime, const LocaleFormats& locale) {
-    return std::string("Windowsインストール(アップデート)日時:\r\n") + kInstallIndent +
+std::string installDateText(const InstallTexts& texts, DateTime installTime,
+                            const LocaleFormats& locale) {
+    return std::string(texts.date) + "\r\n" + kInstallIndent +
            formatDateTime(installTime, kDisplayPattern, locale);
 }
 

@@ -29,8 +29,22 @@ std::string runningTimeText(const ElapsedParts& elapsed);
 std::string workStartText(std::int64_t secondsSinceWorkStart, WorkHistory history);
 // The working time always carries "最大": sleeps before the program started are not counted.
 std::string workingTimeText(std::int64_t workSeconds);
-std::string installAgeText(const ElapsedParts& sinceInstall);
-std::string installDateText(DateTime installTime, const LocaleFormats& locale);
+
+// The installation lines of one system: the captions before the first tick, the first lines of
+// a known install age and date, and the lines shown while the date is unknown.
+struct InstallTexts {
+    const char* initialAge;
+    const char* initialDate;
+    const char* age;
+    const char* date;
+    const char* unknownAge;
+    const char* unknownDate;
+};
+const InstallTexts& installTexts(InstalledSystem system);
+
+std::string installAgeText(const InstallTexts& texts, const ElapsedParts& sinceInstall);
+std::string installDateText(const InstallTexts& texts, DateTime installTime,
+                            const LocaleFormats& locale);
 std::string systemStartTimeText(DateTime bootTime, const LocaleFormats& locale);
 // The four-line tray hint of the full display.
 std::string trayHintText(const std::string& runningText, const std::string& workText);
@@ -39,13 +53,11 @@ std::string trayHintText(const std::string& runningText, const std::string& work
 void appendRunningTimeText(std::string& out, const ElapsedParts& elapsed);
 void appendWorkStartText(std::string& out, std::int64_t secondsSinceWorkStart, WorkHistory history);
 void appendWorkingTimeText(std::string& out, std::int64_t workSeconds);
-void appendInstallAgeText(std::string& out, const ElapsedParts& sinceInstall);
+void appendInstallAgeText(std::string& out, const InstallTexts& texts,
+                          const ElapsedParts& sinceInstall);
 void appendTrayHintText(std::string& out, const std::string& runningText,
                         const std::string& workText);
 // The tray hint during the start-up wait.
 std::string startUpWaitHint(std::int64_t minutesLeft);
-
-inline constexpr const char* kUnknownInstallAgeText = "Windowsインストール(アップデート)から?";
-inline constexpr const char* kUnknownInstallDateText = "Windowsインストール(アップデート)日時: ?";
 
 }  // namespace mk

@@ -34,14 +34,42 @@ TEST(ElapsedText, BuildsEachTextFromItsUnits) {
     EXPECT_EQ(workingTimeText(86'400), "実稼働時間: 最大1日0時間0分0秒");
     EXPECT_EQ(workingTimeText(3 * 86'400 + 4 * 3600 + 5 * 60 + 6),
               "実稼働時間: 最大3日4時間5分6秒");
-    EXPECT_EQ(installAgeText({10, 0, 59, 1}),
-              "Windowsインストール(アップデート)から\r\n　　　　　　10日0時間59分1秒経過");
-    EXPECT_EQ(installDateText(kBase, japaneseLocale()),
-              "Windowsインストール(アップデート)日時:\r\n　　　　　　2021/04/22/ 09:05:03");
     EXPECT_EQ(systemStartTimeText(kBase, japaneseLocale()), "PC起動時刻: 2021/04/22/ 09:05:03");
     EXPECT_EQ(trayHintText("0日1時間0分0秒経過", "1時間0分0秒経過"),
               "Mirokane?\r\n 0日1時間0分0秒経過\r\nPC作業開始から\r\n 1時間0分0秒経過");
     EXPECT_EQ(startUpWaitHint(1), "起動中...1分後から操作できます。");
+}
+
+// Linux keeps its installation date across upgrades, so its lines name no update.
+TEST(ElapsedText, TheInstallationLinesNameTheSystem) {
+    const struct {
+        InstalledSystem system;
+        const char* age;
+        const char* date;
+        const char* unknownAge;
+        const char* unknownDate;
+        const char* initialAge;
+        const char* initialDate;
+    } cases[] = {
+        {InstalledSystem::Windows,
+         "Windowsインストール(アップデート)から\r\n　　　　　　10日0時間59分1秒経過",
+         "Windowsインストール(アップデート)日時:\r\n　　　　　　2021/04/22/ 09:05:03",
+         "Windowsインストール(アップデート)から?", "Windowsインストール(アップデート)日時: ?",
+         "最初のWindowsインストールから", "最初のWindowsインストール時刻:"},
+        {InstalledSystem::Linux, "Linuxインストールから\r\n　　　　　　10日0時間59分1秒経過",
+         "Linuxインストール日時:\r\n　　　　　　2021/04/22/ 09:05:03", "Linuxインストールから?",
+         "Linuxインストール日時: ?", "最初のLinuxインストールから", "最初のLinuxインストール時刻:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initialAge);
+        const InstallTexts& texts = installTexts(c.system);
+        EXPECT_EQ(installAgeText(texts, {10, 0, 59, 1}), c.age);
+        EXPECT_EQ(installDateText(texts, kBase, japaneseLocale()), c.date);
+        EXPECT_STREQ(texts.unknownAge, c.unknownAge);
+        EXPECT_STREQ(texts.unknownDate, c.unknownDate);
+        EXPECT_STREQ(texts.initialAge, c.initialAge);
+        EXPECT_STREQ(texts.initialDate, c.initialDate);
+    }
 }
 
 TEST(ElapsedText, DateLinesFollowTheUserLocale) {

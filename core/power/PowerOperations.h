@@ -52,15 +52,27 @@ public:
     PowerOptions& options() { return options_; }
     const PowerOptions& options() const { return options_; }
 
-    // A click on the button captioned `caption`.
+    // A click on the button captioned `caption`. While the system has not yet answered the
+    // last request (its password prompt may be up), a click does nothing.
     void press(PowerAction action, const std::string& caption, IPowerHost& host);
 
+    // The system's later answer to the request that is waiting for one; nothing when none is.
+    void answered(PowerRequestResult result, IPowerHost& host);
+    bool waitingForAnswer() const { return waiting_.has_value(); }
+
 private:
+    struct Request {
+        PowerAction action;
+        std::string verb;
+    };
+
     void DoPowerAction(PowerAction action, const std::string& verb, IPowerHost& host);
+    void follow(const Request& request, PowerRequestResult result, IPowerHost& host);
 
     IPowerService& service_;
     IDialogs& dialogs_;
     PowerOptions options_;
+    std::optional<Request> waiting_;
 };
 
 }  // namespace mk

@@ -165,5 +165,67 @@ TEST_F(PowerFixture, ARefusedRequestNamesTheActionAndNeverCloses) {
     }
 }
 
+// A system that answers later (after a password prompt, say): nothing follows the request until
+// the answer comes, and only a refusal is reported to the user.
+TEST_F(PowerFixture, ALaterAnswerDecidesWhatFollowsTheRequest) {
+    const struct {
+        const char* name;
+        PowerRequestResult answer;
+        bool told;
+    } answers[] = {
+        {"accepted", PowerRequestResult::Requested, false},
+        {"refused (access denied, or the method failed)", PowerRequestResult::Refused, true},
+        {"never answered", PowerRequestResult::Unanswered, false},
+    };
+    control.options() = {.noShowDialogOnPower = true, .noShowInfoWindowOnResume = false};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        for (const PowerButton& b : kButtons) {
+            SCOPED_TRACE(b.name);
+            const bool sleep = isSleepAction(b.action);
+            service.result = PowerRequestResult::Pending;
+            press(b);
+            // No answer yet: nothing but the hand-over of a sleep.
+            const std::vector<std::string> asked =
+                sleep ? std::vector<std::string>{"prepare", "request"}
+                      : std::vector<std::string>{"request"};
+            EXPECT_EQ(log, asked);
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(control.waitingForAnswer());
+
+            // A second click while the system is still answering asks nothing and requests
+            // nothing.
+            control.options().noShowDialogOnPower = false;
+            press(b);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_TRUE(service.requests.empty());
+            control.options().noShowDialogOnPower = true;
+
+            control.answered(a.answer, host);
+            EXPECT_FALSE(control.waitingForAnswer());
+            std::vector<std::string> expected;
+            if (a.answer == PowerRequestResult::Requested) {
+                expected = sleep ? std::vector<std::string>{} : std::vector<std::string>{"close"};
+            } else if (sleep) {
+                expected = {"refused"};
+            }
+            if (a.told) {
+                expected.push_back("told");
+            }
+            EXPECT_EQ(log, expected);
+            const std::vector<std::string> told =
+                a.told ? std::vector<std::string>{b.failure} : std::vector<std::string>{};
+            EXPECT_EQ(dialogs.messages, told);
+
+            // An answer with no request waiting changes nothing.
+            log.clear();
+            dialogs.messages.clear();
+            control.answered(PowerRequestResult::Refused, host);
+            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mk

@@ -568,6 +568,11 @@ class FakeLogind:
     def set_can(self, what, answer):
         self.control.SetCan(what, answer)
 
+    def set_reply(self, method, error="", delay=0.0):
+        """How a power method answers: with the error named (success when empty), after
+        delay seconds."""
+        self.control.SetReply(method, error, dbus.Double(delay))
+
 
 # --- Desktops without a tray or with a notification service -----------------------------------
 

@@ -76,15 +76,43 @@ class Power(ProgramTest):
         self.assertTrue(wait_for(lambda: re.search(r"PC作業開始から　0時間0分[0-2]秒経過",
                                                    app.headline()), 2.0), app.headline())
 
-    def test_a_refused_shut_down_says_so_and_the_program_stays(self):
-        self.logind.set_can("CanPowerOff", "no")
+    def test_a_refused_shut_down_says_so_in_japanese_and_the_program_stays(self):
+        app = self.start()
+        self.operable(app)
+        refusals = [
+            ("logind says no at once", lambda: self.logind.set_can("CanPowerOff", "no")),
+            ("polkit denies the request", lambda: (
+                self.logind.set_can("CanPowerOff", "challenge"),
+                self.logind.set_reply("PowerOff", "org.freedesktop.DBus.Error.AccessDenied"))),
+        ]
+        for name, refuse in refusals:
+            with self.subTest(name):
+                refuse()
+                self.ask(app, "シャットダウン").answer("&Yes", "Yes", "はい(Y)", "はい")
+                box = app.wait_box()
+                self.assertIsNotNone(box, "no word of the refusal")
+                log("refusal: %r" % box.text)
+                self.assertEqual(box.text, "シャットダウンできません。")
+                box.answer("OK")
+                self.assertTrue(app.running())
+        self.assertEqual(self.logind.power_calls(), ["PowerOff:True"])
+
+    def test_a_slow_answer_lets_the_clock_run_and_is_no_refusal(self):
+        # A password prompt that takes longer than a D-Bus call waits by default.
+        self.logind.set_reply("PowerOff", delay=40)
         app = self.start()
         self.operable(app)
         self.ask(app, "シャットダウン").answer("&Yes", "Yes", "はい(Y)", "はい")
-        box = app.wait_box()
-        self.assertIsNotNone(box, "no word of the refusal")
-        log("refusal: %r" % box.text)
-        self.assertEqual(box.text, "シャットダウンできません。")
-        box.answer("OK")
-        self.assertEqual(self.logind.power_calls(), [])
-        self.assertTrue(app.running())
+        self.assertTrue(wait_for(lambda: "PowerOff:True" in self.logind.calls(), 3),
+                        self.logind.calls())
+        asked = time.monotonic()
+        last = app.headline()
+        while time.monotonic() - asked < 36:
+            time.sleep(2)
+            self.assertEqual(app.alerts(), [], "a box showed while logind was still answering")
+            self.assertTrue(app.running())
+            now = app.headline()
+            self.assertNotEqual(now, last, "the clock stood still")
+            last = now
+        # The answer is a yes: the program closes as after any shut down it asked for.
+        self.assertEqual(app.wait_exit(15), 0)

@@ -74,9 +74,12 @@ class Shell(ProgramTest):
         self.assertTrue(any(l.startswith("実稼働時間: 最大") for l in labels), labels)
         self.assertTrue(any(re.fullmatch(r"PC起動時刻: \d{4}/\d{2}/\d{2}/ \d{1,2}:\d{2}:\d{2}", l)
                             for l in labels), labels)
-        self.assertTrue(any(re.fullmatch("Windowsインストール\\(アップデート\\)日時:"
-                                         "(\n　　　　　　\\d{4}/.*| \\?)", l)
+        # The installation lines name the system the program runs on.
+        self.assertTrue(any(re.fullmatch("Linuxインストールから(\n　　　　　　\\d+日.*経過|\\?)", l)
                             for l in labels), labels)
+        self.assertTrue(any(re.fullmatch("Linuxインストール日時:(\n　　　　　　\\d{4}/.*| \\?)", l)
+                            for l in labels), labels)
+        self.assertFalse(any("Windows" in l for l in labels), labels)
         # The bottom row moves under the panel and the window grows to hold it (next tick).
         def layout():
             p, c, m = relative(panel, main), relative(app.button("終了", main), main), extents(main)

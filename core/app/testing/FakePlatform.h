@@ -32,6 +32,7 @@ struct FakePlatform {
     FakeVersionDialog versionDialog;
     LocaleFormats locale = japaneseLocale();
     WorkHistory workHistory = WorkHistory::Kept;
+    InstalledSystem installedSystem = InstalledSystem::Windows;
     int dpi = 96;
 
     FakeIniStore& ini() { return iniFiles.store; }
@@ -54,6 +55,7 @@ struct FakePlatform {
                            .versionDialog = versionDialog,
                            .locale = locale,
                            .workHistory = workHistory,
+                           .installedSystem = installedSystem,
                            .dpi = dpi};
     }
 

@@ -23,6 +23,15 @@ public:
     void emitPrepareForSleep(bool start) { call("EmitPrepareForSleep", "b", start ? 1 : 0); }
     void emitPrepareForShutdown(bool start) { call("EmitPrepareForShutdown", "b", start ? 1 : 0); }
     void startGnome() { call("StartGnome"); }
+    // How a power method ("PowerOff", "Session.Terminate", "Gnome.Logout") answers: with the
+    // error named (success when empty), and only once releaseReplies() lets it.
+    void holdReply(const std::string& method, const std::string& error = "") {
+        call("SetReply", "ssd", method.c_str(), error.c_str(), -1.0);
+    }
+    void setReply(const std::string& method, const std::string& error) {
+        call("SetReply", "ssd", method.c_str(), error.c_str(), 0.0);
+    }
+    void releaseReplies() { call("ReleaseReplies"); }
     void dropAutoSession() { call("DropAutoSession"); }
 
     // Everything the fake was asked since the last reset, in order.

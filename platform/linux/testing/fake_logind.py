@@ -19,6 +19,30 @@ SESSION_TIMESTAMP = 1700000000123456  # 2023-11-14 22:13:20.123456 UTC
 
 calls = []
 can = {"CanPowerOff": "yes", "CanReboot": "yes", "CanSuspend": "yes", "CanHibernate": "yes"}
+# How a power method answers, by name ("PowerOff", "Session.Terminate", "Gnome.Logout"):
+# (error name or "" for success, delay in seconds, or a negative delay: held until released).
+replies = {}
+held = []
+
+
+def answer(method, ok, fail):
+    """Answers a power call as the test asked: at once, after a delay (a password prompt that
+    takes its time), or only when released; with success or with an error reply."""
+    error, delay = replies.get(method, ("", 0))
+
+    def reply():
+        if error:
+            fail(dbus.exceptions.DBusException("refused by the test", name=error))
+        else:
+            ok()
+        return False
+
+    if delay < 0:
+        held.append(reply)
+    elif delay > 0:
+        GLib.timeout_add(int(delay * 1000), reply)
+    else:
+        reply()
 
 
 class Session(dbus.service.Object):
@@ -39,9 +63,10 @@ class Session(dbus.service.Object):
     def GetAll(self, interface):
         return self.props if interface == SESSION else {}
 
-    @dbus.service.method(SESSION)
-    def Terminate(self):
+    @dbus.service.method(SESSION, async_callbacks=("ok", "fail"))
+    def Terminate(self, ok, fail):
         calls.append("Session.Terminate")
+        answer("Session.Terminate", ok, fail)
 
 
 class Manager(dbus.service.Object):
@@ -69,21 +94,25 @@ class Manager(dbus.service.Object):
     def CanHibernate(self):
         return self._can("CanHibernate")
 
-    @dbus.service.method(MANAGER, in_signature="b")
-    def PowerOff(self, interactive):
+    @dbus.service.method(MANAGER, in_signature="b", async_callbacks=("ok", "fail"))
+    def PowerOff(self, interactive, ok, fail):
         calls.append("PowerOff:%s" % bool(interactive))
+        answer("PowerOff", ok, fail)
 
-    @dbus.service.method(MANAGER, in_signature="b")
-    def Reboot(self, interactive):
+    @dbus.service.method(MANAGER, in_signature="b", async_callbacks=("ok", "fail"))
+    def Reboot(self, interactive, ok, fail):
         calls.append("Reboot:%s" % bool(interactive))
+        answer("Reboot", ok, fail)
 
-    @dbus.service.method(MANAGER, in_signature="b")
-    def Suspend(self, interactive):
+    @dbus.service.method(MANAGER, in_signature="b", async_callbacks=("ok", "fail"))
+    def Suspend(self, interactive, ok, fail):
         calls.append("Suspend:%s" % bool(interactive))
+        answer("Suspend", ok, fail)
 
-    @dbus.service.method(MANAGER, in_signature="b")
-    def Hibernate(self, interactive):
+    @dbus.service.method(MANAGER, in_signature="b", async_callbacks=("ok", "fail"))
+    def Hibernate(self, interactive, ok, fail):
         calls.append("Hibernate:%s" % bool(interactive))
+        answer("Hibernate", ok, fail)
 
     @dbus.service.method(MANAGER, in_signature="s", out_signature="o")
     def GetSession(self, session_id):
@@ -120,9 +149,11 @@ class Manager(dbus.service.Object):
 
 
 class GnomeSessionManager(dbus.service.Object):
-    @dbus.service.method("org.gnome.SessionManager", in_signature="u")
-    def Logout(self, mode):
+    @dbus.service.method("org.gnome.SessionManager", in_signature="u",
+                         async_callbacks=("ok", "fail"))
+    def Logout(self, mode, ok, fail):
         calls.append("Gnome.Logout:%d" % mode)
+        answer("Gnome.Logout", ok, fail)
 
 
 class Control(dbus.service.Object):
@@ -145,6 +176,16 @@ class Control(dbus.service.Object):
     def SetCan(self, name, answer):
         can[name] = answer
 
+    @dbus.service.method(CONTROL, in_signature="ssd")
+    def SetReply(self, method, error, delay):
+        replies[method] = (str(error), float(delay))
+
+    # Sends the answers held back so far.
+    @dbus.service.method(CONTROL)
+    def ReleaseReplies(self):
+        while held:
+            held.pop(0)()
+
     @dbus.service.method(CONTROL, out_signature="as")
     def Calls(self):
         return calls
@@ -154,6 +195,8 @@ class Control(dbus.service.Object):
         del calls[:]
         for name in can:
             can[name] = "yes"
+        replies.clear()
+        del held[:]
         self.gnome = None
         if self.auto is None:
             self.auto = Session(self.bus, ROOT + "/session/auto", "3")

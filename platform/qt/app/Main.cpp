@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
@@ -180,6 +181,7 @@ int run(int& argc, char** argv) {
                               .versionDialog = versionDialog,
                               .locale = lnx::userLocaleFormats(),
                               .workHistory = WorkHistory::Kept,
+                              .installedSystem = InstalledSystem::Linux,
                               .dpi = dpi});
     window.bind(form);
     try {
@@ -214,6 +216,15 @@ int run(int& argc, char** argv) {
         QObject::connect(sleepNotifier.get(), &QSocketNotifier::activated,
                          [&] { sleep.process(); });
         sleep.process();
+    }
+
+    // logind answers a power request later, after its password prompt if it shows one.
+    power.onAnswer = [&](PowerRequestResult result) { call([&] { form.PowerAnswered(result); }); };
+    std::vector<std::unique_ptr<QSocketNotifier>> powerNotifiers;
+    for (const int fd : power.fds()) {
+        powerNotifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read));
+        QObject::connect(powerNotifiers.back().get(), &QSocketNotifier::activated,
+                         [&] { power.process(); });
     }
 
     // Every end takes the close path, which writes Config.ini once: 終了, a signal, the
