@@ -55,17 +55,20 @@ class Ending(ProgramTest):
         self.assertEqual(count, CLOCK_KEYS)
         self.assert_clock_written()
 
-    def test_a_resume_writes_the_sleep_so_a_power_cut_keeps_it(self):
+    def test_a_resume_writes_the_clock_so_a_power_cut_keeps_it(self):
         app = self.start(boot_offset=7200)
         self.operable(app)
+        self.assertIsNone(config_value("SleepEndTime", "Value"), "written before any ending")
         self.logind.sleep(True)
-        time.sleep(1.2)  # the sleep total counts whole seconds
+        time.sleep(0.3)
         self.logind.sleep(False)
-        self.assertTrue(wait_for(lambda: (config_value("TotalSleepingSeconds", "Value") or "0")
-                                 != "0", 3), "the resume wrote no sleep total")
+        # The stand does not really suspend, so the system counts no time asleep and the total
+        # stays 0; what shows the write is the work start, which only a close or a resume writes.
+        self.assertTrue(wait_for(lambda: config_value("SleepEndTime", "Value") is not None, 3),
+                        "the resume wrote no clock keys")
         app.proc.send_signal(signal.SIGKILL)  # the power goes: nothing more is written
         app.wait_exit()
         log("after the cut: TotalSleepingSeconds=%r SleepEndTime=%r" % (
             config_value("TotalSleepingSeconds", "Value"), config_value("SleepEndTime", "Value")))
-        self.assertGreaterEqual(int(config_value("TotalSleepingSeconds", "Value")), 1)
+        self.assertEqual(config_value("TotalSleepingSeconds", "Value"), "0")
         self.assertRegex(config_value("SleepEndTime", "Value") or "", DATE_TIME)
