@@ -350,6 +350,10 @@ void MainForm::Timer1Timer() {
         return;
     }
 
+    if (const std::uint64_t zoneChanges = p_.clock.zoneChanges(); zoneChanges != zoneChanges_) {
+        zoneChanges_ = zoneChanges;
+        clock_.zoneChanged(p_.installDate);
+    }
     clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     if (startMode_ == StartMode::StartUp) {
         if (const auto minutesLeft = startUpMinutesLeft(clock().AppStartTime, now())) {

@@ -169,6 +169,7 @@ private:
     StartMode startMode_ = StartMode::Normal;
     bool IsStart = false;  // the next tick is the first
     bool GettingSystemStartTimeOnStartup = false;
+    std::uint64_t zoneChanges_ = 0;  // the clock's count of zone changes this tick has seen
 
     ReminderOptions options_;
     Reminders reminders_;

@@ -548,6 +548,34 @@ TEST(SleepAcrossAClockChange, CountsTheSleepAndTheWorkStartInTheNewTerms) {
     }
 }
 
+// The user picks a zone an hour east while the program runs: every local time moves with it,
+// the install date too (read again in the new zone), and no span changes.
+TEST_F(TickTest, AZoneChangeMovesTheShownTimesButNoSpan) {
+    create();
+    form->BtnExpandClick();
+    tick();
+    advance(500);
+    tick();
+    const std::string workBefore = form->LblWorkTime->caption();
+    const DateTime bootBefore = form->clock().SystemStartTime;
+
+    fp.clock.current = addMilliseconds(fp.clock.current, kHour);
+    fp.installDate.result.time = addMilliseconds(fp.installDate.result.time, kHour);
+    fp.clock.zoneChangeCount = 1;
+    tick();
+    EXPECT_EQ(form->clock().SystemStartTime, addMilliseconds(bootBefore, kHour));
+    EXPECT_EQ(form->clock().WindowsInstallTime, fp.installDate.result.time);
+    EXPECT_EQ(form->LblWorkTime->caption(), workBefore);
+    EXPECT_EQ(form->clock().TotalSleepingSeconds, 0);
+
+    // A clock set by the user leaves the install date where it was.
+    fp.clock.current = addMilliseconds(fp.clock.current, kHour);
+    fp.installDate.result.time = addMilliseconds(fp.installDate.result.time, kHour);
+    tick();
+    EXPECT_EQ(form->clock().WindowsInstallTime,
+              addMilliseconds(fp.installDate.result.time, -kHour));
+}
+
 TEST_F(TickTest, ASleepOfSeveralDaysIsTakenOffTheWorkingTime) {
     fp.clock.uptimeMs = 30 * kMinute;  // booted at 08:35:03
     create();

@@ -99,6 +99,12 @@ bool ClockAccount::followWallClock(DateTime now, std::uint64_t uptimeMs) {
     return true;
 }
 
+void ClockAccount::zoneChanged(IInstallDateSource& installDate) {
+    if (v_.WindowsInstallTime > 0) {
+        v_.WindowsInstallTime = installDate.installDate().time;
+    }
+}
+
 void ClockAccount::settle(DateTime now) {
     const std::int64_t run = secondsBetween(v_.SystemStartTime, now);
     if (run - v_.TotalSleepingSeconds < 0) {

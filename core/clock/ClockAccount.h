@@ -67,6 +67,9 @@ public:
     // noted in wall-clock terms moves with the clock, so that no span jumps; from the first
     // tick on, before the boot is determined too. True when it moved.
     bool followWallClock(DateTime now, std::uint64_t uptimeMs);
+    // The local zone changed: the spans follow the wall clock as above, and the install date,
+    // which no span measures, is read again in the new zone once it has been determined.
+    void zoneChanged(IInstallDateSource& installDate);
 
     // The corrections the display relies on, made before each full display: a sleep total
     // kept from another boot that exceeds the running time is dropped, and work cannot have

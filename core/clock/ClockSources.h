@@ -21,6 +21,9 @@ public:
     // A sleep is measured by it, since the wall clock may be set or change its zone meanwhile;
     // empty where there is no such count, and sleeps are then measured on the wall clock.
     virtual std::optional<std::uint64_t> suspendedMilliseconds() = 0;
+    // Changes each time the clock notices that the local time zone changed, where it can tell;
+    // the local times of past instants are then to be read again in the new zone.
+    virtual std::uint64_t zoneChanges() { return 0; }
 };
 
 // What a source found. A time of 0 means nothing was found; error holds a failure the user is

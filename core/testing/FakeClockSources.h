@@ -14,6 +14,7 @@ public:
     DateTime now() override { return current; }
     std::uint64_t uptimeMilliseconds() override { return uptimeMs; }
     std::optional<std::uint64_t> suspendedMilliseconds() override { return suspendedMs; }
+    std::uint64_t zoneChanges() override { return zoneChangeCount; }
 
     // Moves the wall clock and the uptime counter together.
     void advanceMs(std::int64_t ms) {
@@ -32,6 +33,7 @@ public:
     std::uint64_t uptimeMs = 3'600'000;
     // No count by default: sleeps are then measured on the wall clock.
     std::optional<std::uint64_t> suspendedMs;
+    std::uint64_t zoneChangeCount = 0;
 };
 
 class FakeInstallDateSource : public IInstallDateSource {

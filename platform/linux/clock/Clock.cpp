@@ -69,7 +69,10 @@ DateTime Clock::now() {
     const std::uint64_t monotonicMs = millisecondsOf(monotonic);
     if (!zoneLookedAtMs_ || monotonicMs - *zoneLookedAtMs_ >= 1000) {
         zoneLookedAtMs_ = monotonicMs;
-        zone_.refresh();
+        if (zone_.refresh()) {
+            zoneChanges_ += zoneRead_ ? 1 : 0;
+            zoneRead_ = true;
+        }
     }
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);

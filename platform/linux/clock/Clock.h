@@ -50,11 +50,15 @@ public:
     std::uint64_t uptimeMilliseconds() override;
     // CLOCK_BOOTTIME less CLOCK_MONOTONIC: the one counts through sleep, the other does not.
     std::optional<std::uint64_t> suspendedMilliseconds() override;
+    // How many times the zone was read again after the first look.
+    std::uint64_t zoneChanges() override { return zoneChanges_; }
     DateTime localFromUnixMilliseconds(std::int64_t unixMs);
     int currentUtcOffsetMinutes();
 
 private:
     ZoneWatch zone_;
+    bool zoneRead_ = false;
+    std::uint64_t zoneChanges_ = 0;
     std::optional<std::uint64_t> zoneLookedAtMs_;  // on CLOCK_MONOTONIC
 };
 

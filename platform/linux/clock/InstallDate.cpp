@@ -122,6 +122,9 @@ std::optional<std::int64_t> InstallDateSource::rpmInstallTime() const {
 }
 
 InstallDate InstallDateSource::installDate() {
+    if (found_) {
+        return {localFromUnixMilliseconds(found_->first * 1000), found_->second};
+    }
     const auto pacman = [this]() -> std::optional<std::int64_t> {
         std::ifstream log(root_ + "/var/log/pacman.log");
         std::string line;
@@ -140,6 +143,7 @@ InstallDate InstallDateSource::installDate() {
     for (const auto& [source, read] : candidates) {
         const std::optional<std::int64_t> seconds = read();
         if (seconds && plausible(*seconds)) {
+            found_.emplace(*seconds, source);
             return {localFromUnixMilliseconds(*seconds * 1000), source};
         }
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clock/ClockSources.h"
@@ -38,6 +39,7 @@ public:
                                BirthTimeReader birthTime = statxBirthTime,
                                CommandRunner run = runIfInstalled);
 
+    // Looks for the traces once; later calls give the same instant in the zone of the moment.
     InstallDate installDate() override;
 
 private:
@@ -48,6 +50,7 @@ private:
     std::function<std::int64_t()> now_;
     BirthTimeReader birthTime_;
     CommandRunner run_;
+    std::optional<std::pair<std::int64_t, const char*>> found_;  // Unix seconds, source
 };
 
 }  // namespace mk::lnx

@@ -137,5 +137,22 @@ TEST(InstallDate, TheRunningSystemGivesAPlausibleAnswerOrNone) {
     }
 }
 
+// The traces are looked for once; a zone changed later gives the same instant in the new zone.
+TEST_F(FakeRoot, TheDateFoundOnceIsGivenInTheZoneOfTheMoment) {
+    file("/etc/machine-id", 1600000000);
+    InstallDateSource source(
+        root.dir().string(), [] { return kNow; }, [](const std::string&) { return std::nullopt; },
+        [](const std::vector<std::string>&) { return std::nullopt; });
+    EXPECT_EQ(utc(source.installDate()), "2020-09-13T12:26:40+00:00");
+    std::filesystem::remove(root.dir() / "etc/machine-id");
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    const InstallDate later = source.installDate();
+    EXPECT_EQ(isoWithOffset(later.time), "2020-09-13T21:26:40+09:00");
+    EXPECT_EQ(later.source, "machine-id");
+    setenv("TZ", "UTC0", 1);
+    tzset();
+}
+
 }  // namespace
 }  // namespace mk::lnx
