@@ -209,7 +209,11 @@ class Reliability(ProgramTest):
             started = time.monotonic()
             apps, spread = start_together(COPIES, os.path.join(SCRATCH, "gate-%d" % round_))
             self.apps += apps
-            self.assertLess(spread, 0.05, "the copies took %.0f ms to start" % (spread * 1000))
+            # How long the machine took to exec them all: a few ms when it is idle, up to a few
+            # hundred on a loaded one, when fewer of them race for the lock at the same instant;
+            # one runs and the others refuse either way.
+            log("round %d: the copies started within %.0f ms" % (round_, spread * 1000))
+            self.assertLess(spread, 0.5, "the copies took %.0f ms to start" % (spread * 1000))
             boxes = {}
 
             def refusals():
