@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
@@ -10,10 +11,10 @@
 namespace mk::qt {
 
 QIcon programIcon() {
-    initResources();
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/mirokane/icons/%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(
+            QPixmap::fromImage(resourcePng(QStringLiteral(":/mirokane/icons/%1.png").arg(size))));
     }
     return icon;
 }
