@@ -39,8 +39,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND TARGET mirokane)
         "time (the running time less sleep and hibernation), the time since\n"
         "work last started and when the system was installed, and reminds the\n"
         "user once a day and every few working hours. Japanese user interface.")
-    # The libraries come from dpkg-shlibdeps; sox's "play" speaks the reminders.
+    # The libraries come from dpkg-shlibdeps, but for libcurl, which the update check loads
+    # when it runs (7.85 for CURLOPT_PROTOCOLS_STR); sox's "play" speaks the reminders.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sox")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_STRIP_FILES ON)

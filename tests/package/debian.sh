@@ -17,6 +17,8 @@ SUDO=
 
 echo "lintian: $(lintian --allow-root "$deb" 2>&1 | grep -E '^[EW]:' | tr '\n' ' ')"
 lintian --allow-root "$deb" 2>&1 | grep -q '^E:' && fail "lintian reports errors"
+# The update check loads libcurl itself, so dpkg-shlibdeps does not see it.
+dpkg-deb -f "$deb" Depends | grep -q 'libcurl4' || fail "the package does not depend on libcurl4"
 
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -q "$deb" >/tmp/mirokane-deb-install.log 2>&1 ||

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -150,6 +151,34 @@ TEST(CurlHead, AnswersComeOneAfterAnotherAndAfterDisconnect) {
         EXPECT_EQ(http.head(server.url("/")).status, status);
         http.disconnect();
     }
+}
+
+bool curlMapped() {
+    void* library = dlopen(kLibcurl, RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);
+    }
+    return library != nullptr;
+}
+
+TEST(CurlHead, LibcurlIsMappedOnlyFromTheFirstRequestToDisconnect) {
+    CurlHead http(3000);
+    EXPECT_FALSE(curlMapped());
+    for (int round = 0; round < 2; ++round) {
+        OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        EXPECT_TRUE(http.head(server.url("/")).answered);
+        EXPECT_TRUE(curlMapped());
+        http.disconnect();
+        EXPECT_FALSE(curlMapped()) << "round " << round;
+    }
+}
+
+TEST(CurlHead, AMissingLibraryIsAFailedRequestThatNamesIt) {
+    CurlHead http(3000, "libmirokane-absent-curl.so.4");
+    const HeadAnswer answer = http.head("http://127.0.0.1:9/");
+    EXPECT_FALSE(answer.answered);
+    EXPECT_NE(answer.error.find("libmirokane-absent-curl.so.4"), std::string::npos) << answer.error;
+    EXPECT_FALSE(http.loaded());
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ VersionDialog::VersionDialog(VersionDialogDeps deps)
     paintFormBackground(*this, window.color);
     setFixedSize(window.clientWidth(), window.clientHeight());
 
-    initResources();
-    views_ = std::make_unique<ControlViews>(*this, call_,
-                                            QPixmap(QStringLiteral(":/mirokane/Logo.png")));
+    views_ = std::make_unique<ControlViews>(
+        *this, call_, QPixmap::fromImage(resourcePng(QStringLiteral(":/mirokane/Logo.png"))));
     views_->createAll(form_->Window.controls());
     views_->onHover = [this](Control& c, bool entered) {
         if (&c == form_->LblURL.get()) {

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <qdrawutil.h>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,6 +136,25 @@ void paintFormBackground(QWidget& window, Color color) {
     window.setAutoFillBackground(true);
 }
 
+GroupFrameStyle::GroupFrameStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
+      frame_(QPixmap::fromImage(resourcePng(
+          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")))) {}
+
+void GroupFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    if (element != PE_FrameGroupBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Where Fusion puts the frame: below the title, 3 pixels further.
+    constexpr int kTitleGap = 3;
+    const int top =
+        std::max(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+        kTitleGap;
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
+}
+
 ControlViews::ControlViews(QWidget& window, CoreCall call, QPixmap logo)
     : window_(window), call_(std::move(call)), logo_(std::move(logo)) {}
 
@@ -166,6 +188,9 @@ QWidget* ControlViews::create(Control& c) {
         case ControlKind::GroupBox: {
             auto* g = new QGroupBox(toQt(c.caption()), parent);
             g->setAutoFillBackground(true);
+            auto* style = new GroupFrameStyle;
+            style->setParent(g);
+            g->setStyle(style);
             w = g;
             break;
         }

@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,19 @@ using CoreCall = std::function<void(std::function<void()>)>;
 // A user's action reaches the core once the input event has returned, so a handler that opens
 // a box does not hold up the one who pressed (a screen reader's press waits for its reply).
 void callLater(QObject* context, const CoreCall& call, std::function<void()> f);
+
+// Fusion, with a group box's frame drawn from Fusion's own picture read by Qt's own PNG reader:
+// Fusion reads it by file name, which loads every image-format plugin installed to ask each
+// whether it knows the file.
+class GroupFrameStyle : public QProxyStyle {
+public:
+    GroupFrameStyle();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+
+private:
+    QPixmap frame_;
+};
 
 class ControlViews {
 public:

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyleFactory>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,6 +21,25 @@ namespace {
 using testing::app;
 using testing::directCall;
 using testing::settle;
+
+// The group box frame looks as Fusion draws it, read without Fusion's image-format plugins.
+TEST(GroupFrameStyle, PaintsTheGroupBoxAsFusionDoes) {
+    app();
+    const auto render = [](QStyle* style) {
+        QWidget window;
+        window.setStyle(style);
+        QGroupBox group(QStringLiteral("電源操作"), &window);
+        group.setStyle(style);
+        group.setGeometry(0, 0, 380, 52);
+        window.resize(380, 52);
+        return group.grab().toImage();
+    };
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    GroupFrameStyle ours;
+    const QImage expected = render(fusion.get());
+    EXPECT_FALSE(expected.isNull());
+    EXPECT_EQ(render(&ours), expected);
+}
 
 // A window with a few models of each kind, bound to their widgets.
 struct BoundWindow {

@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "core/app/MainForm.h"
@@ -86,14 +88,19 @@ int screenDpi() {
     return dpi > 0 ? static_cast<int>(std::lround(dpi)) : 96;
 }
 
-// Forwards to the version dialog once it exists (it is made after the main form).
+// Makes the version dialog when it is first asked for, after the main form exists: a start-up
+// does not pay for a dialog that may never open.
 class VersionDialogSlot : public IVersionDialog {
 public:
     void showModal() override {
+        if (!dialog && make) {
+            dialog = make();
+        }
         if (dialog) {
             dialog->showModal();
         }
     }
+    std::function<std::unique_ptr<qt::VersionDialog>()> make;
     std::unique_ptr<qt::VersionDialog> dialog;
 };
 
@@ -192,13 +199,15 @@ int run(int& argc, char** argv) {
         form.Timer1.setEnabled(true);
     }
 
-    versionDialog.dialog = std::make_unique<qt::VersionDialog>(
-        qt::VersionDialogDeps{.owner = &window,
-                              .settings = iniFiles.open(form.configPath()),
-                              .http = http,
-                              .metrics = metrics,
-                              .dpi = dpi,
-                              .call = call});
+    versionDialog.make = [&] {
+        return std::make_unique<qt::VersionDialog>(
+            qt::VersionDialogDeps{.owner = &window,
+                                  .settings = iniFiles.open(form.configPath()),
+                                  .http = http,
+                                  .metrics = metrics,
+                                  .dpi = dpi,
+                                  .call = call});
+    };
 
     // Sleep and wake from logind; without a system bus there are none.
     lnx::SleepListener sleep;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPixmap>
 #include <QScreen>
+#include <QVariant>
 #include <QWindow>
 
 #include "platform/qt/app/QtServices.h"
@@ -10,11 +12,19 @@
 namespace mk::qt {
 
 QIcon programIcon() {
-    initResources();
+    // Decoded once and kept by the application: the window, the tray and the boxes share the
+    // pictures rather than each reading all seven.
+    constexpr const char* kKept = "mirokaneProgramIcon";
+    const QVariant kept = qApp->property(kKept);
+    if (kept.isValid()) {
+        return kept.value<QIcon>();
+    }
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/mirokane/icons/%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(
+            QPixmap::fromImage(resourcePng(QStringLiteral(":/mirokane/icons/%1.png").arg(size))));
     }
+    qApp->setProperty(kKept, icon);
     return icon;
 }
 

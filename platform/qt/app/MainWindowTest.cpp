@@ -7,9 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <string>
 
 #include "core/app/testing/FakePlatform.h"
+#include "platform/qt/app/QtServices.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {
@@ -18,6 +20,27 @@ namespace {
 using testing::app;
 using testing::directCall;
 using testing::settle;
+
+bool imagePluginMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/imageformats/") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Qt's own PNG reader suffices: no image-format plugin is loaded for the program's pictures.
+TEST(ProgramPictures, LoadWithoutAnyImageFormatPlugin) {
+    app();
+    const QIcon icon = programIcon();
+    EXPECT_EQ(
+        icon.availableSizes(),
+        (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_FALSE(resourcePng(QStringLiteral(":/mirokane/Logo.png")).isNull());
+    EXPECT_FALSE(imagePluginMapped());
+}
 
 struct WindowFixture : ::testing::Test {
     QApplication& application = app();  // before any widget

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,13 @@ namespace mk::qt {
 void initResources() {
     // A static library's resources are not registered by themselves.
     initMirokaneResources();
+}
+
+QImage resourcePng(const QString& path) {
+    initResources();
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QString toQt(const std::string& text) {

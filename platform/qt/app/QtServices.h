@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,10 @@ namespace mk::qt {
 
 // Registers the program's pictures (:/mirokane/...) built into this library.
 void initResources();
+
+// One of those pictures (all PNG), read by Qt's own PNG reader: an image read by its name's
+// ending would first load every image-format plugin installed to ask each whether it knows it.
+QImage resourcePng(const QString& path);
 
 // A core string for Qt, with the core's line breaks ("\r\n" or a lone "\r") made "\n".
 QString toQt(const std::string& text);
