@@ -156,8 +156,8 @@ int run(HINSTANCE instance) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The query child answers and ends: before the single-instance guard, which is the window's.
-    if (const auto request = workStartChildRequest()) {
-        return answerWorkStartQueries(*request);
+    if (const auto arguments = workStartChildArguments()) {
+        return answerWorkStartQueries(*arguments);
     }
     return run(instance);
 }

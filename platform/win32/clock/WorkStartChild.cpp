@@ -163,7 +163,7 @@ std::optional<std::string> runWorkStartChild(const std::vector<std::string>& arg
     return text;
 }
 
-std::optional<WorkStartRequest> workStartChildRequest() {
+std::optional<std::vector<std::string>> workStartChildArguments() {
     int count = 0;
     const UniqueLocal<LPWSTR[]> argv(CommandLineToArgvW(GetCommandLineW(), &count));
     if (!argv || count < 2 || widen(std::string(kWorkStartSwitch)) != argv.get()[1]) {
@@ -173,14 +173,16 @@ std::optional<WorkStartRequest> workStartChildRequest() {
     for (int i = 1; i < count; ++i) {
         arguments.push_back(narrow(argv.get()[i]));
     }
-    return parseChildArguments(arguments);
+    return arguments;
 }
 
-int answerWorkStartQueries(const WorkStartRequest& request) {
+int answerWorkStartQueries(const std::vector<std::string>& arguments) {
     // No box of the system's either: a child that fails only ends.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    const std::optional<WorkStartRequest> request = parseChildArguments(arguments);
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_PIPE) {
+    if (!request || out == nullptr || out == INVALID_HANDLE_VALUE ||
+        GetFileType(out) != FILE_TYPE_PIPE) {
         return 2;
     }
     std::string text;
@@ -188,7 +190,7 @@ int answerWorkStartQueries(const WorkStartRequest& request) {
         ComApartment com;
         auto log = makeEventLogQuery();
         auto sessions = makeLogonSessionQuery();
-        text = encodeAnswer(gatherAnswer(request, *log, *sessions));
+        text = encodeAnswer(gatherAnswer(*request, *log, *sessions));
     }
     std::string_view rest = text;
     while (!rest.empty()) {

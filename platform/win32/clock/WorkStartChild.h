@@ -41,10 +41,11 @@ std::optional<std::string> runWorkStartChild(const std::vector<std::string>& arg
                                              unsigned timeoutMs);
 inline constexpr unsigned kChildTimeoutMs = 30'000;
 
-// The request when this process was started as the child, from its command line.
-std::optional<WorkStartRequest> workStartChildRequest();
+// The arguments after the program's path when this process was started with the private switch.
+std::optional<std::vector<std::string>> workStartChildArguments();
 // The child's whole life: runs the queries and writes the answer to its standard output, which
-// must be a pipe. Shows nothing; returns the exit code.
-int answerWorkStartQueries(const WorkStartRequest& request);
+// must be a pipe. Arguments that are not our request do nothing. Shows nothing; returns the
+// exit code.
+int answerWorkStartQueries(const std::vector<std::string>& arguments);
 
 }  // namespace mk::win
