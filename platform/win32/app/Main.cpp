@@ -1,5 +1,6 @@
 // The program entry: one copy per log-on session, then the main window and the version dialog,
-// then the message loop.
+// then the message loop; or, started by that copy with a private switch, the child that runs
+// the work-start queries.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -13,6 +14,7 @@
 #include "platform/win32/Services.h"
 #include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
+#include "platform/win32/clock/WorkStartChild.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
@@ -94,10 +96,12 @@ int run(HINSTANCE instance) {
     const SystemFacts facts = systemFacts();
     auto registry = makeInstallDateRegistry();
     RegistryInstallDate installDate(*registry, *clock, facts.wow64);
-    auto eventLog = makeEventLogQuery();
-    EventLogResumes resumeEvents(*eventLog, *clock);
-    auto sessions = makeLogonSessionQuery();
-    LogonSessionStarts logonSessions(*sessions, *clock);
+    // WMI runs in a child copy of the program: its libraries would stay loaded here for good.
+    ChildWorkStartQueries workStartQueries([](const std::vector<std::string>& arguments) {
+        return runWorkStartChild(arguments, kChildTimeoutMs);
+    });
+    EventLogResumes resumeEvents(workStartQueries, *clock);
+    LogonSessionStarts logonSessions(workStartQueries, *clock);
     auto iniFiles = makeIniStoreFactory();
     auto shortcuts = makeShortcutService();
     auto power = makePowerService();
@@ -151,5 +155,9 @@ int run(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // The query child answers and ends: before the single-instance guard, which is the window's.
+    if (const auto arguments = workStartChildArguments()) {
+        return answerWorkStartQueries(*arguments);
+    }
     return run(instance);
 }

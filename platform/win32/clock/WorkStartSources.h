@@ -26,6 +26,7 @@ public:
 // A failure of a query, with the system's description of it.
 struct SourceError {
     std::string message;
+    friend bool operator==(const SourceError&, const SourceError&) = default;
 };
 
 // "InstallDate" from the registry: seconds since 1970-01-01 UTC.
@@ -46,13 +47,15 @@ struct ResumeRecord {
     std::optional<std::int64_t> eventCode;
     std::optional<std::string> sourceName;
     std::optional<std::string> timeGenerated;  // CIM datetime text
+    friend bool operator==(const ResumeRecord&, const ResumeRecord&) = default;
 };
 
 class IEventLogQuery {
 public:
     virtual ~IEventLogQuery() = default;
     // Runs the query (flags 0x30) and hands each record to visit, in the order delivered, until
-    // visit returns false. Returns the error when a step of the query fails.
+    // visit returns false. Returns the error when a step of the query fails. A delivery may end
+    // after the first resume record (isResumeRecord), where the determination stops anyway.
     virtual std::optional<SourceError> query(
         const std::string& wql, const std::function<bool(const ResumeRecord&)>& visit) = 0;
 };
@@ -62,6 +65,7 @@ public:
     virtual ~ILogonSessionQuery() = default;
     // Runs the query (flags 0x10) and hands each session's StartTime (CIM datetime text, empty
     // when the session has none) to visit, in the order delivered, until visit returns false.
+    // A delivery may end after the first session with a start time.
     virtual std::optional<SourceError> query(
         const std::string& wql, const std::function<bool(const std::string&)>& visit) = 0;
 };
