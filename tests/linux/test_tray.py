@@ -5,28 +5,11 @@ import os
 import re
 import subprocess
 
-from harness import (ProgramTest, find_tray_icon, key, log, name, role, tray_owner, wait_for,
-                     walk)
+from harness import (TRAYER, ProgramTest, find_tray_icon, key, log, name, role, tray_owner,
+                     trayers_on_this_display, wait_for, walk)
 
-TRAYER = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
-          "24", "--SetDockType", "true", "--transparent", "false"]
 HINT = re.compile(r"Mirokane\?\n [0-9]+日[0-9]+時間[0-9]+分[0-9]+秒経過\n"
                   r"PC作業開始から\n [0-9]+時間[0-9]+分[0-9]+秒経過")
-
-
-def trayers_on_this_display():
-    display = os.environ["DISPLAY"]
-    found = []
-    for pid in subprocess.run(["pgrep", "-x", "trayer"], capture_output=True,
-                              text=True).stdout.split():
-        try:
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                env = f.read().split(b"\0")
-        except OSError:
-            continue
-        if ("DISPLAY=" + display).encode() in env:
-            found.append(int(pid))
-    return found
 
 
 class Tray(ProgramTest):

@@ -37,10 +37,12 @@ struct FakePlatform {
 
     FakeIniStore& ini() { return iniFiles.store; }
 
-    AppPlatform platform() {
+    AppPlatform platform() { return platform(host, voice); }
+    // The fakes around a real window or a real voice.
+    AppPlatform platform(IFormHost& formHost, IVoice& speech) {
         return AppPlatform{.clock = clock,
                            .metrics = metrics,
-                           .host = host,
+                           .host = formHost,
                            .dialogs = dialogs,
                            .taskbar = taskbar,
                            .shell = shell,
@@ -51,7 +53,7 @@ struct FakePlatform {
                            .iniFiles = iniFiles,
                            .shortcuts = shortcuts,
                            .power = power,
-                           .voice = voice,
+                           .voice = speech,
                            .versionDialog = versionDialog,
                            .locale = locale,
                            .workHistory = workHistory,
