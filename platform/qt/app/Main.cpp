@@ -72,10 +72,12 @@ QString fromView(std::string_view text) {
 
 // The refusal of a second copy: the same box as ever, answered before this copy ends.
 void refuseSecondCopy() {
-    QMessageBox box(QMessageBox::Information, fromView(kAppTitle),
+    QMessageBox box(kAlreadyRunningStyle.icon == BoxIcon::Question ? QMessageBox::Question
+                                                                   : QMessageBox::Information,
+                    fromView(kAppTitle),
                     fromView(kAlreadyRunningText).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                     QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, kAlreadyRunningStyle.layer == BoxLayer::Topmost);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.open();

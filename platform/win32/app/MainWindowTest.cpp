@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "core/app/ProgramEntry.h"
 #include "core/app/testing/FakePlatform.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
 #include "platform/win32/common/MessageLoop.h"
 
@@ -99,6 +101,11 @@ TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
         processPendingMessages();
         EXPECT_EQ(fakes.taskbar.deleteTabCalls - before, c.asks);
     }
+}
+
+// Former versions show the refusal with exactly these flags: OK, information, topmost.
+TEST(RefusalBox, KeepsItsFlags) {
+    EXPECT_EQ(messageBoxFlags(kAlreadyRunningStyle), 0x40040u);
 }
 
 }  // namespace
