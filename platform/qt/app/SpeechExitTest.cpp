@@ -21,23 +21,7 @@ TEST(SpeechAtExit, WhatTheLibraryQueuedWhileReleasingRunsBeforeItIsUnloaded) {
     mk::testing::FakePlatform fakes;
     MainWindow window{testing::directCall()};
     auto voice = lnx::makeVoice(MK_QUEUING_VOICE);
-    MainForm form{AppPlatform{.clock = fakes.clock,
-                              .metrics = fakes.metrics,
-                              .host = window,
-                              .dialogs = fakes.dialogs,
-                              .taskbar = fakes.taskbar,
-                              .shell = fakes.shell,
-                              .folders = fakes.folders,
-                              .installDate = fakes.installDate,
-                              .resumeEvents = fakes.resumeEvents,
-                              .logonSessions = fakes.logonSessions,
-                              .iniFiles = fakes.iniFiles,
-                              .shortcuts = fakes.shortcuts,
-                              .power = fakes.power,
-                              .voice = *voice,
-                              .versionDialog = fakes.versionDialog,
-                              .locale = fakes.locale,
-                              .dpi = fakes.dpi}};
+    MainForm form{fakes.platform({.host = &window, .voice = voice.get()})};
     window.bind(form);
     ASSERT_EQ(voice->speak("あ"), SpeechResult::Spoken);
 

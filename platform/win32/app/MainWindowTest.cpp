@@ -41,23 +41,7 @@ protected:
     testing::FakePlatform fakes;
     FontCache fonts;
     MainWindow window{GetModuleHandleW(nullptr), fonts};
-    MainForm form{AppPlatform{.clock = fakes.clock,
-                              .metrics = fakes.metrics,
-                              .host = window,
-                              .dialogs = fakes.dialogs,
-                              .taskbar = fakes.taskbar,
-                              .shell = fakes.shell,
-                              .folders = fakes.folders,
-                              .installDate = fakes.installDate,
-                              .resumeEvents = fakes.resumeEvents,
-                              .logonSessions = fakes.logonSessions,
-                              .iniFiles = fakes.iniFiles,
-                              .shortcuts = fakes.shortcuts,
-                              .power = fakes.power,
-                              .voice = fakes.voice,
-                              .versionDialog = fakes.versionDialog,
-                              .locale = fakes.locale,
-                              .dpi = fakes.dpi}};
+    MainForm form{fakes.platform({.host = &window})};
 };
 
 // The daily notice centres the window through the model; the window must not jump back there on
