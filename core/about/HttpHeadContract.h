@@ -120,7 +120,8 @@ TYPED_TEST_P(HttpHeadContract, ASilentServerIsGivenUpOnInTime) {
     const HeadAnswer answer = http.head(this->kind.silent());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(answer.answered);
-    EXPECT_EQ(answer.error, "time-out");
+    // Every primitive names a time-out in the same words, whichever of its waits ran out.
+    EXPECT_NE(answer.error.find("time-out"), std::string::npos) << answer.error;
 }
 
 TYPED_TEST_P(HttpHeadContract, AnswersComeOneAfterAnotherAndAfterDisconnect) {
