@@ -11,7 +11,12 @@
 #include "core/app/MainForm.h"
 #include "core/app/ProgramEntry.h"
 #include "core/startup/StartUpShortcut.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/about/VersionDialog.h"
+#include "platform/win32/clock/ClockServices.h"
+#include "platform/win32/notify/SpeechServices.h"
+#include "platform/win32/power/PowerServices.h"
+#include "platform/win32/settings/IniServices.h"
+#include "platform/win32/startup/ShortcutServices.h"
 #include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
 #include "platform/win32/clock/WorkStartChild.h"
@@ -136,8 +141,8 @@ int run(HINSTANCE instance) {
     }
 
     versionDialog.make = [&] {
-        return makeVersionDialog(VersionDialogDeps{instance, window.hwnd(),
-                                                   iniFiles->open(form.configPath()), dpi});
+        return makeVersionDialog(
+            VersionDialogDeps{instance, window.hwnd(), iniFiles->open(form.configPath()), dpi});
     };
 
     window.showCentred();
