@@ -6,6 +6,11 @@
 #include "tests/hostile/LoopbackWeb.h"
 #include "tests/integration/Driver.h"
 
+namespace mk {
+// The loopback web brings the HEAD contract with it; its clients are tested elsewhere.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HttpHeadContract);
+}  // namespace mk
+
 namespace mk::it {
 namespace {
 
