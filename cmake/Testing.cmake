@@ -31,7 +31,13 @@ function(mk_add_test_program name)
     endif()
 endfunction()
 
-# mk_add_unit_tests(name source...): a test program over the portable core.
+# mk_add_unit_tests(name source...): a test program over the portable core. In a folder of the
+# core it links that folder's library alone, so its tests see only what the folder may use.
 function(mk_add_unit_tests name)
-    mk_add_test_program(${name} LIBS mirokane_core SOURCES ${ARGN})
+    set(core mirokane_core)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(folder MATCHES "^core/([a-z]+)$" AND TARGET mirokane_core_${CMAKE_MATCH_1})
+        set(core mirokane_core_${CMAKE_MATCH_1})
+    endif()
+    mk_add_test_program(${name} LIBS ${core} SOURCES ${ARGN})
 endfunction()

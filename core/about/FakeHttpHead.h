@@ -25,6 +25,8 @@ public:
     void redirect(const std::string& url, int code, const std::string& location) {
         answers[url] = {true, code, location, {}};
     }
+    // An address that accepts and never answers: the primitive gives up with a time-out.
+    void silence(const std::string& url) { answers[url] = {false, 0, std::nullopt, "time-out"}; }
 
     std::map<std::string, HeadAnswer> answers;
     std::vector<std::string> requests;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the main window takes from its platform, handed to its constructor.
 
+#include "core/about/VersionDialog.h"
 #include "core/app/DesktopServices.h"
 #include "core/clock/ClockSources.h"
 #include "core/common/LocaleFormats.h"

@@ -23,11 +23,4 @@ public:
     virtual char pathDelimiter() = 0;
 };
 
-// Shows the version dialog modally.
-class IVersionDialog {
-public:
-    virtual ~IVersionDialog() = default;
-    virtual void showModal() = 0;
-};
-
 }  // namespace mk

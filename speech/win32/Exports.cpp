@@ -5,8 +5,7 @@
 #include "speech/InstanceRegistry.h"
 #include "speech/Reading.h"
 #include "speech/win32/SapiVoice.h"
-
-#include "platform/win32/common/Unicode.h"
+#include "speech/win32/WideText.h"
 
 #include <windows.h>
 
@@ -20,17 +19,6 @@ namespace {
 InstanceRegistry<SapiVoice>& instances() {
     static auto* registry = new InstanceRegistry<SapiVoice>;
     return *registry;
-}
-
-std::wstring fromAnsi(const char* text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 1) {
-        return {};
-    }
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
-    out.resize(static_cast<std::size_t>(n - 1));
-    return out;
 }
 
 }  // namespace
@@ -55,11 +43,11 @@ int __stdcall AquesTalkDa_Play(unsigned hMe, const char* koe, int iSpeed, void*,
         if (!voice) {
             return kUnknownInstance;
         }
-        const std::string reading = koe ? speechReading(mk::win::narrow(fromAnsi(koe))) : "";
+        const std::string reading = koe ? speechReading(narrow(fromAnsi(koe))) : "";
         if (reading.empty()) {
             return kNoText;
         }
-        return voice->speak(mk::win::widen(reading), iSpeed);
+        return voice->speak(widen(reading), iSpeed);
     } catch (...) {
         return kSpeakFailed;
     }
@@ -78,7 +66,7 @@ int __stdcall AquesTalkDa_RenderWav(const char* koeUtf8, int iSpeed, const char*
         if (reading.empty() || wavPath == nullptr || *wavPath == '\0') {
             return kNoText;
         }
-        return renderWavWithSapi(mk::win::widen(reading), iSpeed, mk::win::widen(wavPath));
+        return renderWavWithSapi(widen(reading), iSpeed, widen(wavPath));
     } catch (...) {
         return kSpeakFailed;
     }

@@ -8,8 +8,6 @@ namespace mk::speech {
 
 namespace {
 
-using win::ComPtr;
-
 // Desktop voices first; Windows 10 may keep its Japanese voices only in the OneCore category.
 constexpr const wchar_t* kVoiceCategories[] = {
     SPCAT_VOICES,
@@ -82,7 +80,7 @@ int SapiVoice::speak(const std::wstring& reading, int speed) {
 }
 
 int renderWavWithSapi(const std::wstring& reading, int speed, const std::wstring& wavPath) {
-    const win::ComApartment apartment;
+    const ComApartment apartment;
     ComPtr<ISpVoice> voice;
     if (const int result = makeJapaneseVoice(voice); result != kOk) {
         return result;

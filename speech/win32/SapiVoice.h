@@ -2,7 +2,7 @@
 // One engine instance over SAPI's Japanese voice. Used on the thread that created it (the
 // caller's COM apartment).
 
-#include "platform/win32/common/Handles.h"
+#include "speech/win32/Com.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +26,8 @@ private:
     int ensureVoice();
 
     // Declared first so that the voice is released before the apartment ends.
-    std::optional<win::ComApartment> apartment_;
-    win::ComPtr<ISpVoice> voice_;
+    std::optional<ComApartment> apartment_;
+    ComPtr<ISpVoice> voice_;
 };
 
 // Speaks the reading into a 16-bit mono WAV file and waits for the end; 0 or an error code.

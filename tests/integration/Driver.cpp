@@ -146,6 +146,15 @@ HWND App::mainWindow(std::chrono::milliseconds limit) {
     return found != nullptr && IsWindowVisible(found) ? found : nullptr;
 }
 
+HWND App::operableWindow() {
+    HWND main = mainWindow();
+    if (main == nullptr ||
+        !waitFor([&] { return IsWindowEnabled(control("BtnClose")) != FALSE; })) {
+        return nullptr;
+    }
+    return main;
+}
+
 HWND App::control(const std::string& name) {
     int index = 0;
     for (const StoredControl& c : mainFormControls()) {

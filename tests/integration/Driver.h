@@ -64,6 +64,8 @@ public:
 
     // The main window once it is visible; null on time-out.
     HWND mainWindow(std::chrono::milliseconds limit = 15s);
+    // The main window once the start determination has enabled its buttons; null on time-out.
+    HWND operableWindow();
     // A child control by its stored-form name (its window identifier is 1000 + its index).
     HWND control(const std::string& name);
     // A top-level window of this process with this class and title.

@@ -173,15 +173,6 @@ private:
     bool copied_ = false;
 };
 
-HWND operableWindow(App& app) {
-    HWND main = app.mainWindow();
-    if (main != nullptr &&
-        !waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; })) {
-        return nullptr;
-    }
-    return main;
-}
-
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -209,7 +200,7 @@ TEST_F(Reliability, KillsInTheMiddleOfWritesLeaveACompleteFileAndNoPileOfTempora
     for (int kill = 1; kill <= kKills; ++kill) {
         const auto started = std::chrono::steady_clock::now();
         App app;
-        HWND main = operableWindow(app);
+        HWND main = app.operableWindow();
         ASSERT_NE(main, nullptr) << "kill " << kill;
         const double operable = seconds(std::chrono::steady_clock::now() - started);
         const int delay = delayMs(random);
@@ -240,14 +231,14 @@ TEST_F(Reliability, KillsInTheMiddleOfWritesLeaveACompleteFileAndNoPileOfTempora
         // Temporaries a kill leaves must be taken over, never pile up.
         ASSERT_LE(files.size(), 2u) << "after kill " << kill << ": " << joined(files);
     }
-    report(std::to_string(kKills) + " kills, " + std::to_string(sentInAll) +
-           " choices sent in " + std::to_string(seconds(std::chrono::steady_clock::now() - t0)) +
+    report(std::to_string(kKills) + " kills, " + std::to_string(sentInAll) + " choices sent in " +
+           std::to_string(seconds(std::chrono::steady_clock::now() - t0)) +
            " s; most files at once: " + std::to_string(most));
     EXPECT_EQ(torn, 0);
 
     // A clean start and end after the last kill leaves the file alone in its folder.
     App app;
-    HWND main = operableWindow(app);
+    HWND main = app.operableWindow();
     ASSERT_NE(main, nullptr);
     sendMenuCommand(main, cmd::End);
     ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));

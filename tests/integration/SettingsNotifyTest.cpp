@@ -16,18 +16,9 @@ protected:
     void SetUp() override { removeConfig(); }
 };
 
-HWND operableWindow(App& app) {
-    HWND main = app.mainWindow();
-    if (main != nullptr &&
-        !waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; })) {
-        return nullptr;
-    }
-    return main;
-}
-
 TEST_F(Settings, MenuChoicesAreWrittenAtOnce) {
     App app;
-    HWND main = operableWindow(app);
+    HWND main = app.operableWindow();
     ASSERT_NE(main, nullptr);
     struct Case {
         int command;
@@ -57,7 +48,7 @@ TEST_F(Settings, MenuChoicesAreWrittenAtOnce) {
 TEST_F(Settings, EndWritesTheClockValuesAndARestartInTheSameBootKeepsTheSleepTotal) {
     {
         App app;
-        HWND main = operableWindow(app);
+        HWND main = app.operableWindow();
         ASSERT_NE(main, nullptr);
         sendMenuCommand(main, cmd::End);
         ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
@@ -72,7 +63,7 @@ TEST_F(Settings, EndWritesTheClockValuesAndARestartInTheSameBootKeepsTheSleepTot
     writeConfig("TotalSleepingSeconds", "Value", "123");
     {
         App app;
-        HWND main = operableWindow(app);
+        HWND main = app.operableWindow();
         ASSERT_NE(main, nullptr);
         click(app.control("BtnClose"));
         ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
@@ -202,7 +193,7 @@ TEST_F(Settings, AtTheEndWhatTheSpeechLibraryPostedWhileReleasingRunsBeforeItIsU
         EXPECT_TRUE(std::regex_match(messageBoxText(box), kHourlyText)) << messageBoxText(box);
         pressButton(box, IDOK);
         ASSERT_TRUE(waitFor([&] { return !IsWindow(box); }));
-        ASSERT_NE(operableWindow(app), nullptr);
+        ASSERT_NE(app.operableWindow(), nullptr);
         click(app.control("BtnClose"));
         ASSERT_EQ(app.waitExit(), std::optional<DWORD>(0));
     }

@@ -16,16 +16,6 @@ protected:
     void SetUp() override { removeConfig(); }
 };
 
-// The main window once the start determination has enabled its buttons.
-HWND operableWindow(App& app) {
-    HWND main = app.mainWindow();
-    if (main == nullptr ||
-        !waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; })) {
-        return nullptr;
-    }
-    return main;
-}
-
 // Presses the key and waits for the focus to reach the named control.
 ::testing::AssertionResult focusMovesTo(App& app, WORD key, Shift shift, const std::string& name) {
     HWND main = app.mainWindow();
@@ -46,7 +36,7 @@ const std::vector<std::string> kTabOrder = {"BtnMinimize", "BtnClose",  "BtnStar
 
 TEST_F(UserInput, TabAndShiftTabMoveTheFocusThroughTheButtonsInTheStoredOrder) {
     App app;
-    HWND main = operableWindow(app);
+    HWND main = app.operableWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(activate(main));
     for (const std::string& name : kTabOrder) {
@@ -61,7 +51,7 @@ TEST_F(UserInput, TabAndShiftTabMoveTheFocusThroughTheButtonsInTheStoredOrder) {
 
 TEST_F(UserInput, SpaceAndEnterPressTheFocusedButton) {
     App app;
-    HWND main = operableWindow(app);
+    HWND main = app.operableWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(activate(main));
     for (const char* name : {"BtnMinimize", "BtnClose", "BtnStartUp", "BtnExpand"}) {
@@ -86,7 +76,7 @@ TEST_F(UserInput, SpaceAndEnterPressTheFocusedButton) {
 
 TEST_F(UserInput, TheWindowStaysWhereTheUserMovedItWhenItsLayoutChanges) {
     App app;
-    HWND main = operableWindow(app);
+    HWND main = app.operableWindow();
     ASSERT_NE(main, nullptr);
     // Moved by hand from another process, as the window manager moves it for a drag.
     constexpr int kLeft = 37;

@@ -1,11 +1,15 @@
 // The version dialog's update check against a loopback web server.
 
-#include "tests/integration/LoopbackServer.h"
-
 #include <gtest/gtest.h>
 
 #include "core/app/MainForm.h"
+#include "tests/hostile/LoopbackWeb.h"
 #include "tests/integration/Driver.h"
+
+namespace mk {
+// The loopback web brings the HEAD contract with it; its clients are tested elsewhere.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HttpHeadContract);
+}  // namespace mk
 
 namespace mk::it {
 namespace {
@@ -22,9 +26,8 @@ protected:
     // its check has finished.
     HWND open(App& app, const std::string& site) {
         writeConfig("Update", "SiteUrl", site);
-        main_ = app.mainWindow();
-        if (main_ == nullptr ||
-            !waitFor([&] { return IsWindowEnabled(app.control("BtnClose")) != FALSE; })) {
+        main_ = app.operableWindow();
+        if (main_ == nullptr) {
             return nullptr;
         }
         return reopen(app);
@@ -49,7 +52,7 @@ protected:
 };
 
 TEST_F(VersionDialog, ArchivePresentIsUpToDateUnderTheVersionLabel) {
-    LoopbackServer server({{"/", 200}, {"/Kadrilo122.zip", 200}});
+    hostile::HostileServer server(hostile::answerByPath({{"/", 200}, {"/Kadrilo122.zip", 200}}));
     App app;
     HWND dialog = open(app, server.url());
     ASSERT_NE(dialog, nullptr);
@@ -58,17 +61,17 @@ TEST_F(VersionDialog, ArchivePresentIsUpToDateUnderTheVersionLabel) {
     EXPECT_EQ(clientRectIn(line, dialog).right,
               clientRectIn(GetDlgItem(dialog, kBevelLabel2), dialog).right);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kBtnDownLoad)));
-    EXPECT_EQ(server.requests(),
-              (std::vector<std::string>{"HEAD /", "HEAD /Kadrilo122.zip"}));
+    EXPECT_EQ(server.requestLines(),
+              (std::vector<std::string>{"HEAD / HTTP/1.1", "HEAD /Kadrilo122.zip HTTP/1.1"}));
 
     // A second showing asks again.
     close(dialog);
     ASSERT_NE(reopen(app), nullptr);
-    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(server.requestLines().size(), 4u);
 }
 
 TEST_F(VersionDialog, ArchiveGoneOffersTheDownload) {
-    LoopbackServer server({{"/", 200}});
+    hostile::HostileServer server(hostile::answerByPath({{"/", 200}}));
     App app;
     HWND dialog = open(app, server.url());
     ASSERT_NE(dialog, nullptr);
@@ -82,7 +85,7 @@ TEST_F(VersionDialog, ArchiveGoneOffersTheDownload) {
 
 TEST_F(VersionDialog, NoSiteSaysSoWithoutAskingForTheArchive) {
     App app;
-    HWND dialog = open(app, LoopbackServer::closedUrl());
+    HWND dialog = open(app, hostile::LoopbackWeb().closed());
     ASSERT_NE(dialog, nullptr);
     HWND line = GetDlgItem(dialog, kLblCheckUpdate);
     EXPECT_EQ(windowText(line), "作者のサイトに接続できません。");
@@ -93,7 +96,7 @@ TEST_F(VersionDialog, NoSiteSaysSoWithoutAskingForTheArchive) {
 }
 
 TEST_F(VersionDialog, ASilentSiteEndsWithinTheTimeOut) {
-    LoopbackServer server({}, /*silent=*/true);
+    hostile::HostileServer server(hostile::holdSilently);
     App app;
     const auto start = std::chrono::steady_clock::now();
     HWND dialog = open(app, server.url());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/about/VersionDialog.h"
 #include "core/app/DesktopServices.h"
 
 namespace mk::testing {

@@ -14,6 +14,12 @@
 
 namespace mk::testing {
 
+// Services of the platform's own that replace a fake (a real window, a real voice).
+struct Replacing {
+    IFormHost* host = nullptr;
+    IVoice* voice = nullptr;
+};
+
 struct FakePlatform {
     FakeClock clock;
     FakeTextMetrics metrics;
@@ -37,12 +43,10 @@ struct FakePlatform {
 
     FakeIniStore& ini() { return iniFiles.store; }
 
-    AppPlatform platform() { return platform(host, voice); }
-    // The fakes around a real window or a real voice.
-    AppPlatform platform(IFormHost& formHost, IVoice& speech) {
+    AppPlatform platform(Replacing real = {}) {
         return AppPlatform{.clock = clock,
                            .metrics = metrics,
-                           .host = formHost,
+                           .host = real.host != nullptr ? *real.host : host,
                            .dialogs = dialogs,
                            .taskbar = taskbar,
                            .shell = shell,
@@ -53,7 +57,7 @@ struct FakePlatform {
                            .iniFiles = iniFiles,
                            .shortcuts = shortcuts,
                            .power = power,
-                           .voice = speech,
+                           .voice = real.voice != nullptr ? *real.voice : voice,
                            .versionDialog = versionDialog,
                            .locale = locale,
                            .workHistory = workHistory,

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/about/VersionForm.h"
-#include "core/app/DesktopServices.h"
+#include "core/about/VersionDialog.h"
 #include "core/settings/IniStore.h"
 #include "platform/qt/app/ControlViews.h"
 #include "platform/qt/app/QtServices.h"

@@ -21,7 +21,7 @@ TEST(SpeechAtExit, WhatTheLibraryQueuedWhileReleasingRunsBeforeItIsUnloaded) {
     mk::testing::FakePlatform fakes;
     MainWindow window{testing::directCall()};
     auto voice = lnx::makeVoice(MK_QUEUING_VOICE);
-    MainForm form{fakes.platform(window, *voice)};
+    MainForm form{fakes.platform({.host = &window, .voice = voice.get()})};
     window.bind(form);
     ASSERT_EQ(voice->speak("あ"), SpeechResult::Spoken);
 

@@ -6,11 +6,11 @@
 
 #include "core/about/MakerSite.h"
 #include "core/about/VersionForm.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/about/VersionDialog.h"
 #include "platform/win32/about/LogoBitmap.h"
 #include "platform/win32/about/WinHttpHead.h"
-#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/common/ControlHost.h"
+#include "platform/win32/common/FormServices.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/about/MakerSite.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/about/VersionDialog.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 

@@ -202,7 +202,7 @@ public:
                                        [&] { return flight->done; })) {
             flight->abandoned = true;
             WinHttpCloseHandle(flight->request);
-            return {false, 0, std::nullopt, "no complete answer within the time limit"};
+            return {false, 0, std::nullopt, "time-out: no complete answer within the limit"};
         }
         return flight->answer;
     }

@@ -3,48 +3,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <algorithm>
-
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
-
-HFONT FontCache::get(const FontSpec& spec) {
-    auto key = std::make_tuple(spec.family, spec.pixelSize, spec.bold);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) {
-        const std::wstring face = widen(spec.family);
-        HFONT font = CreateFontW(-spec.pixelSize, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                 FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
-        it = fonts_.emplace(key, UniqueFont(font)).first;
-    }
-    return it->second.get();
-}
-
-TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {
-    const UniqueMemoryDc memory(CreateCompatibleDC(nullptr));
-    HDC dc = memory.get();
-    const SelectedObject selected(dc, fonts_.get(font));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    const std::wstring wide = widen(text);
-    TextSize size{0, 0};
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = wide.find(L"\r\n", start);
-        const std::wstring line = wide.substr(start, end == std::wstring::npos ? end : end - start);
-        SIZE s{};
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &s);
-        size.width = std::max(size.width, static_cast<int>(s.cx));
-        size.height += tm.tmHeight;
-        if (end == std::wstring::npos) {
-            break;
-        }
-        start = end + 2;
-    }
-    return size;
-}
 
 UINT messageBoxFlags(BoxStyle style) {
     return (style.buttons == BoxButtons::YesNo ? MB_YESNO : MB_OK) |
@@ -78,10 +39,6 @@ void Dialogs::showMessage(const std::string& text) {
 void Dialogs::showError(const std::string& text) {
     HWND owner = GetActiveWindow();
     win::showError(owner != nullptr ? owner : owners_(DialogOwner::MainWindow), text);
-}
-
-void Shell::open(DialogOwner owner, const std::string& fileOrUrl) {
-    ShellExecuteW(owners_(owner), L"open", widen(fileOrUrl).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 void Taskbar::deleteTab() {
@@ -131,13 +88,6 @@ std::string Folders::documentsFolder() {
 
 void Folders::createFolders(const std::string& path) {
     SHCreateDirectoryExW(nullptr, widen(path).c_str(), nullptr);
-}
-
-COLORREF toColorRef(Color c) {
-    if (isSystemColor(c)) {
-        return GetSysColor(static_cast<int>(c & 0xFF));
-    }
-    return static_cast<COLORREF>(c & 0xFFFFFF);
 }
 
 }  // namespace mk::win

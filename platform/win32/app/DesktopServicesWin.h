@@ -5,37 +5,13 @@
 #include <shobjidl.h>
 
 #include <functional>
-#include <map>
-#include <tuple>
 
 #include "core/app/DesktopServices.h"
 #include "core/forms/Dialogs.h"
-#include "core/forms/Shell.h"
-#include "core/forms/TextMetrics.h"
+#include "platform/win32/common/FormServices.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
-
-// Fonts made from the form layer's font specifications, kept for the life of the program.
-class FontCache {
-public:
-    HFONT get(const FontSpec& spec);
-
-private:
-    std::map<std::tuple<std::string, int, bool>, UniqueFont> fonts_;
-};
-
-class TextMetrics : public ITextMetrics {
-public:
-    explicit TextMetrics(FontCache& fonts) : fonts_(fonts) {}
-    TextSize measure(const std::string& text, const FontSpec& font) override;
-
-private:
-    FontCache& fonts_;
-};
-
-// Resolves a dialog owner to its window (the version dialog registers itself later).
-using OwnerResolver = std::function<HWND(DialogOwner)>;
 
 class Dialogs : public IDialogs {
 public:
@@ -44,15 +20,6 @@ public:
                          BoxStyle style) override;
     void showMessage(const std::string& text) override;
     void showError(const std::string& text) override;
-
-private:
-    OwnerResolver owners_;
-};
-
-class Shell : public IShell {
-public:
-    explicit Shell(OwnerResolver owners) : owners_(std::move(owners)) {}
-    void open(DialogOwner owner, const std::string& fileOrUrl) override;
 
 private:
     OwnerResolver owners_;
@@ -85,8 +52,5 @@ UINT messageBoxFlags(BoxStyle style);
 
 // Shows an error that no handler caught, in the standard error box.
 void showError(HWND owner, const std::string& text);
-
-// The colour Windows draws for a form-layer colour (system colours resolved).
-COLORREF toColorRef(Color c);
 
 }  // namespace mk::win

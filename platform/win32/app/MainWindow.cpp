@@ -52,15 +52,10 @@ void MainWindow::registerClasses(HINSTANCE instance) {
 MainWindow::MainWindow(HINSTANCE instance, FontCache& fonts)
     : instance_(instance),
       fonts_(fonts),
-      controls_(instance, fonts, kFirstControlId, kContainerClass) {
-    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-}
+      controls_(instance, fonts, kFirstControlId, kContainerClass) {}
 
 MainWindow::~MainWindow() {
-    if (trayAdded_) {
-        NOTIFYICONDATAW nid{.cbSize = sizeof(NOTIFYICONDATAW), .hWnd = hwnd_, .uID = kTrayId};
-        Shell_NotifyIconW(NIM_DELETE, &nid);
-    }
+    tray_.reset();
     if (hwnd_ != nullptr && !destroyed_) {
         DestroyWindow(hwnd_);
     }
@@ -86,7 +81,8 @@ void MainWindow::create(MainForm& form) {
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
     applyTimer();
     form.TrayIcon1.setObserver([this](TrayIcon&, TrayIcon::Event e) { applyTray(e); });
-    addTrayIcon();
+    tray_.emplace(hwnd_, kTrayId, kTrayMessage, smallIcon_.get());
+    tray_->add(form.TrayIcon1.hint());
 }
 
 void MainWindow::applyForm(Prop p) {
@@ -141,31 +137,15 @@ void MainWindow::applyTimer() {
     }
 }
 
-void MainWindow::addTrayIcon() {
-    NOTIFYICONDATAW nid{.cbSize = sizeof(NOTIFYICONDATAW),
-                        .hWnd = hwnd_,
-                        .uID = kTrayId,
-                        .uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP,
-                        .uCallbackMessage = kTrayMessage,
-                        .hIcon = smallIcon_.get()};
-    lstrcpynW(nid.szTip, widen(form_->TrayIcon1.hint()).c_str(), ARRAYSIZE(nid.szTip));
-    trayAdded_ = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
-}
-
 void MainWindow::applyTray(TrayIcon::Event e) {
     const TrayIcon& tray = form_->TrayIcon1;
-    NOTIFYICONDATAW nid{.cbSize = sizeof(NOTIFYICONDATAW), .hWnd = hwnd_, .uID = kTrayId};
+    if (!tray_) {
+        return;
+    }
     if (e == TrayIcon::Event::Hint) {
-        nid.uFlags = NIF_TIP;
-        lstrcpynW(nid.szTip, widen(tray.hint()).c_str(), ARRAYSIZE(nid.szTip));
-        Shell_NotifyIconW(NIM_MODIFY, &nid);
+        tray_->setTip(tray.hint());
     } else if (e == TrayIcon::Event::Balloon) {
-        nid.uFlags = NIF_INFO;
-        nid.dwInfoFlags = NIIF_NONE;
-        nid.uTimeout = 10000;
-        lstrcpynW(nid.szInfoTitle, widen(tray.balloonTitle).c_str(), ARRAYSIZE(nid.szInfoTitle));
-        lstrcpynW(nid.szInfo, widen(tray.balloonHint).c_str(), ARRAYSIZE(nid.szInfo));
-        Shell_NotifyIconW(NIM_MODIFY, &nid);
+        tray_->showBalloon(tray.balloonTitle, tray.balloonHint);
     }
 }
 
@@ -371,10 +351,8 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 }
 
 LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
-        // The shell restarted: the tray icon must be added again, and the new taskbar may show
-        // a button for the window.
-        addTrayIcon();
+    if (tray_ && tray_->readdAfterShellRestart(msg)) {
+        // The shell restarted: the new taskbar may show a button for the window.
         hideTaskbarButtonSoon();
         return 0;
     }
@@ -497,12 +475,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DESTROY:
             KillTimer(hwnd_, kTimerId);
             form_->FormDestroy();
-            if (trayAdded_) {
-                NOTIFYICONDATAW nid{
-                    .cbSize = sizeof(NOTIFYICONDATAW), .hWnd = hwnd_, .uID = kTrayId};
-                Shell_NotifyIconW(NIM_DELETE, &nid);
-                trayAdded_ = false;
-            }
+            tray_.reset();
             destroyed_ = true;
             PostQuitMessage(0);
             return 0;

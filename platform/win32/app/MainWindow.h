@@ -6,9 +6,11 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/app/MainForm.h"
 #include "platform/win32/app/DesktopServicesWin.h"
+#include "platform/win32/app/ShellTrayIcon.h"
 #include "platform/win32/common/ControlHost.h"
 
 namespace mk::win {
@@ -52,7 +54,6 @@ private:
     void formMoved(const WINDOWPOS& pos);
     void applyTimer();
     void applyTray(TrayIcon::Event e);
-    void addTrayIcon();
     void showPopupMenu();
     void chooseCommand(int command);
     void hideTaskbarButtonSoon();
@@ -64,8 +65,7 @@ private:
     ControlHost controls_;
     UniqueIcon icon_;
     UniqueIcon smallIcon_;
-    UINT taskbarCreated_ = 0;
-    bool trayAdded_ = false;
+    std::optional<ShellTrayIcon> tray_;  // from create() until the window is destroyed
     bool applyingState_ = false;
     bool applyingPosition_ = false;  // a move between the window and the form's model
     bool destroyed_ = false;

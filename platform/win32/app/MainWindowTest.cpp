@@ -43,7 +43,7 @@ protected:
     testing::FakePlatform fakes;
     FontCache fonts;
     MainWindow window{GetModuleHandleW(nullptr), fonts};
-    MainForm form{fakes.platform(window, fakes.voice)};
+    MainForm form{fakes.platform({.host = &window})};
 };
 
 // The daily notice centres the window through the model; the window must not jump back there on

@@ -1,6 +1,8 @@
 // The wall clock, the uptime counter and the time-zone conversions.
 
-#include "platform/win32/Services.h"
+#include <windows.h>
+
+#include "platform/win32/clock/ClockServices.h"
 
 namespace mk::win {
 

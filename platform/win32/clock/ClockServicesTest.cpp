@@ -1,7 +1,9 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "core/common/WholeUnits.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/clock/ClockServices.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {

@@ -1,6 +1,8 @@
 // The user's date and time settings, for the date-time texts of the display.
 
-#include "platform/win32/Services.h"
+#include <windows.h>
+
+#include "platform/win32/clock/ClockServices.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {

@@ -1,6 +1,8 @@
 // The Windows version, the WOW64 flag and the installation date in the registry.
 
-#include "platform/win32/Services.h"
+#include <windows.h>
+
+#include "platform/win32/clock/ClockServices.h"
 #include "platform/win32/clock/WorkStartSources.h"
 #include "platform/win32/common/Handles.h"
 

@@ -1,10 +1,11 @@
 // The System event log's resume records and the log-on sessions, through WMI.
 
+#include <windows.h>
 #include <wbemidl.h>
 
 #include <functional>
 
-#include "platform/win32/Services.h"
+#include "platform/win32/clock/ClockServices.h"
 #include "platform/win32/clock/WorkStartSources.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/win32/Services.h"
+#include "platform/win32/clock/ClockServices.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 

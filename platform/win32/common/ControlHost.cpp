@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/win32/app/DesktopServicesWin.h"
+#include "platform/win32/common/FormServices.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
@@ -148,10 +148,9 @@ void ControlHost::apply(Control& c, Prop p) {
     // A static text or a button repaints itself on a new text (every second for the elapsed
     // times), a new state or visibility; our own containers and owner-drawn controls draw
     // from their models, and a new font, colour or size shows only when asked.
-    const bool repaintsItself =
-        (p == Prop::Caption &&
-         (c.kind() == ControlKind::Label || c.kind() == ControlKind::Button)) ||
-        p == Prop::Visible || p == Prop::Enabled || p == Prop::Hint;
+    const bool repaintsItself = (p == Prop::Caption && (c.kind() == ControlKind::Label ||
+                                                        c.kind() == ControlKind::Button)) ||
+                                p == Prop::Visible || p == Prop::Enabled || p == Prop::Hint;
     if (!repaintsItself) {
         InvalidateRect(view, nullptr, TRUE);
     }

@@ -2,11 +2,13 @@
 // points called with the standard calling convention, and the text handed over in the ANSI
 // code page.
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
 #include "platform/common/SpeechLibraryVoice.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/notify/SpeechServices.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 

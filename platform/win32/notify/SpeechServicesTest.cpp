@@ -1,7 +1,9 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/common/SpeechLibraryVoice.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/notify/SpeechServices.h"
 
 namespace mk {
 namespace {

@@ -1,7 +1,9 @@
 // Power requests on Windows: the shutdown privilege, then ExitWindowsEx or
 // SetSystemPowerState.
 
-#include "platform/win32/Services.h"
+#include <windows.h>
+
+#include "platform/win32/power/PowerServices.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {

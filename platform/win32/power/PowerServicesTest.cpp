@@ -1,6 +1,8 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
-#include "platform/win32/Services.h"
+#include "platform/win32/power/PowerServices.h"
 
 namespace mk::win {
 namespace {

@@ -2,6 +2,8 @@
 // every write goes to a copy beside the file that then replaces it in one move, so a crash
 // never leaves the file truncated.
 
+#include <windows.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32/Services.h"
+#include "platform/win32/settings/IniServices.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 

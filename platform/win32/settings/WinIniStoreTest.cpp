@@ -1,10 +1,12 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/settings/IniStoreContract.h"
 #include "core/settings/ScratchFolder.h"
-#include "platform/win32/Services.h"
+#include "platform/win32/settings/IniServices.h"
 
 namespace mk {
 namespace {

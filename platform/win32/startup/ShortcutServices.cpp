@@ -1,5 +1,6 @@
-#include "platform/win32/Services.h"
+#include "platform/win32/startup/ShortcutServices.h"
 
+#include <windows.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 

@@ -1,8 +1,10 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/win32/Services.h"
+#include "platform/win32/startup/ShortcutServices.h"
 #include "platform/win32/common/Handles.h"
 #include "platform/win32/common/Unicode.h"
 
