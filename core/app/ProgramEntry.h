@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/forms/Dialogs.h"
+
 namespace mk {
 
 inline constexpr std::string_view kMutexName = "KadriloMutex";
@@ -10,7 +12,8 @@ inline constexpr std::string_view kAppTitle = "Mirokane?";
 // Two lines separated by a carriage return alone.
 inline constexpr std::string_view kAlreadyRunningText =
     "「Mirokane?」は既に起動しています。\rタスクトレイを確認してください。";
-inline constexpr unsigned kAlreadyRunningFlags = 0x40040;  // OK, information, topmost
+inline constexpr BoxStyle kAlreadyRunningStyle{
+    .buttons = BoxButtons::Ok, .icon = BoxIcon::Information, .layer = BoxLayer::Topmost};
 
 enum class GuardWait { Acquired, Abandoned, TimedOut, Failed };
 

@@ -31,7 +31,9 @@ TEST(ProgramEntry, TheNamesAndTheRefusalText) {
     EXPECT_EQ(kAlreadyRunningText,
               "「Mirokane?」は既に起動しています。\rタスクトレイを確認してください。");
     EXPECT_EQ(kAlreadyRunningText.find('\n'), std::string_view::npos);
-    EXPECT_EQ(kAlreadyRunningFlags, 0x40040u);  // OK, information, topmost
+    EXPECT_EQ(kAlreadyRunningStyle.buttons, BoxButtons::Ok);
+    EXPECT_EQ(kAlreadyRunningStyle.icon, BoxIcon::Information);
+    EXPECT_EQ(kAlreadyRunningStyle.layer, BoxLayer::Topmost);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ public:
 // is nothing left to remove later.
 class Taskbar : public ITaskbar {
 public:
-    void deleteTab() override {}
+    void hideButton() override {}
 };
 
 }  // namespace mk::qt

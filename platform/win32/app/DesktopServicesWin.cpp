@@ -84,7 +84,7 @@ void Shell::open(DialogOwner owner, const std::string& fileOrUrl) {
     ShellExecuteW(owners_(owner), L"open", widen(fileOrUrl).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-void Taskbar::deleteTab() {
+void Taskbar::hideButton() {
     if (!tried_) {
         tried_ = true;
         if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,

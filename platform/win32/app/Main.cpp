@@ -62,7 +62,7 @@ int run(HINSTANCE instance) {
     HANDLE guard = CreateMutexW(nullptr, FALSE, widen(std::string(kMutexName)).c_str());
     if (refuseSecondCopy(waitForGuard(guard))) {
         MessageBoxW(nullptr, widen(std::string(kAlreadyRunningText)).c_str(),
-                    widen(std::string(kAppTitle)).c_str(), kAlreadyRunningFlags);
+                    widen(std::string(kAppTitle)).c_str(), messageBoxFlags(kAlreadyRunningStyle));
         return 0;
     }
 

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "core/app/ProgramEntry.h"
 #include "core/app/testing/FakePlatform.h"
+#include "platform/win32/app/DesktopServicesWin.h"
 #include "platform/win32/app/MainWindow.h"
 #include "platform/win32/common/MessageLoop.h"
 
@@ -87,7 +89,7 @@ TEST_F(MainWindowTest, ALaterRelayoutKeepsTheUsersMoveAfterTheFormPlacedTheWindo
 // Nothing else does, not a message pass nor a timer tick.
 TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
     processPendingMessages();
-    EXPECT_EQ(fakes.taskbar.deleteTabCalls, 1) << "shown by showCentred";
+    EXPECT_EQ(fakes.taskbar.hideButtonCalls, 1) << "shown by showCentred";
 
     const HWND w = window.hwnd();
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
@@ -109,12 +111,17 @@ TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         processPendingMessages();
-        const int before = fakes.taskbar.deleteTabCalls;
+        const int before = fakes.taskbar.hideButtonCalls;
         c.act();
-        EXPECT_EQ(fakes.taskbar.deleteTabCalls, before) << "asked before the message loop ran";
+        EXPECT_EQ(fakes.taskbar.hideButtonCalls, before) << "asked before the message loop ran";
         processPendingMessages();
-        EXPECT_EQ(fakes.taskbar.deleteTabCalls - before, c.asks);
+        EXPECT_EQ(fakes.taskbar.hideButtonCalls - before, c.asks);
     }
+}
+
+// Former versions showed the refusal with exactly these flags: OK, information, topmost.
+TEST(MessageBoxFlags, TheRefusalOfASecondCopyKeepsItsBox) {
+    EXPECT_EQ(messageBoxFlags(kAlreadyRunningStyle), 0x40040u);
 }
 
 }  // namespace
