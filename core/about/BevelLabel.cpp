@@ -83,8 +83,8 @@ std::vector<TextDraw> paintBevel(const BevelPaintState& s) {
 }
 
 BevelLabel::BevelLabel(std::string name, Control* parent, ITextMetrics* metrics, int dpi)
-    : Label(std::move(name), parent, Rect{0, 0, 125, 26}, {}, metrics, true, false,
-            ControlKind::BevelLabel) {
+    : Label(std::move(name), parent, Rect{0, 0, 125, 26}, {}, metrics, LabelSize::ToCaption,
+            LabelWrap::None, ControlKind::BevelLabel) {
     const int twentyPoints = static_cast<int>(std::lround(20.0 * dpi / 72.0));
     setFont(FontSpec{.family = "Tahoma", .pixelSize = twentyPoints, .bold = true, .color = colors::Teal});
     setBounds({0, 0, 125, 26});

@@ -11,8 +11,11 @@ namespace {
 
 constexpr const char* CopyrightCaption = "(C) 2026 Tessolbu ";
 
-FontSpec tahoma(int height, bool bold, Color color) {
-    return {"Tahoma", height, bold, color};
+enum class Weight { Regular, Bold };
+
+FontSpec tahoma(int height, Weight weight, Color color) {
+    return {
+        .family = "Tahoma", .pixelSize = height, .bold = weight == Weight::Bold, .color = color};
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ int VersionForm::scaled(int designPixels) const {
 
 void VersionForm::buildStoredForm() {
     Window.color = colors::BtnFace;
-    Window.font = tahoma(scaled(11), false, colors::WindowText);
+    Window.font = tahoma(scaled(11), Weight::Regular, colors::WindowText);
     Window.setClientSize(scaled(419), scaled(202));
 
     auto place = [&](Control& c, Rect design, FontSpec font) {
@@ -53,29 +56,30 @@ void VersionForm::buildStoredForm() {
         return label;
     };
 
-    BevelLabel1 =
-        bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ", tahoma(27, true, colors::Green));
-    BevelLabel2 =
-        bevel("BevelLabel2", {282, 60, 121, 33}, kVersionCaption, tahoma(27, true, colors::Red));
+    BevelLabel1 = bevel("BevelLabel1", {24, 16, 379, 33}, "Mirokane? ",
+                        tahoma(27, Weight::Bold, colors::Green));
+    BevelLabel2 = bevel("BevelLabel2", {282, 60, 121, 33}, kVersionCaption,
+                        tahoma(27, Weight::Bold, colors::Red));
 
     Image1 = std::make_unique<Image>("Image1", nullptr, Rect{}, LogoResource);
     place(*Image1, {24, 55, 65, 66}, Window.font);
 
     BevelLabel3 = bevel("BevelLabel3", {145, 140, 272, 25}, CopyrightCaption,
-                        tahoma(21, true, colors::Yellow));
+                        tahoma(21, Weight::Bold, colors::Yellow));
 
-    LblURL =
-        std::make_unique<Label>("LblURL", nullptr, Rect{}, d_.siteUrl, &d_.metrics, true, false);
-    place(*LblURL, {153, 170, 250, 16}, tahoma(13, false, colors::White));
+    LblURL = std::make_unique<Label>("LblURL", nullptr, Rect{}, d_.siteUrl, &d_.metrics,
+                                     LabelSize::ToCaption, LabelWrap::None);
+    place(*LblURL, {153, 170, 250, 16}, tahoma(13, Weight::Regular, colors::White));
 
-    LblCheckUpdate = std::make_unique<Label>("LblCheckUpdate", nullptr, Rect{},
-                                             version_texts::Checking, &d_.metrics, true, false);
-    place(*LblCheckUpdate, {112, 105, 153, 16}, tahoma(13, false, colors::WindowText));
+    LblCheckUpdate =
+        std::make_unique<Label>("LblCheckUpdate", nullptr, Rect{}, version_texts::Checking,
+                                &d_.metrics, LabelSize::ToCaption, LabelWrap::None);
+    place(*LblCheckUpdate, {112, 105, 153, 16}, tahoma(13, Weight::Regular, colors::WindowText));
 
     BtnDownLoad = std::make_unique<Button>("BtnDownLoad", nullptr, Rect{}, "ダウンロード");
     BtnDownLoad->wordWrap = true;
     BtnDownLoad->setVisible(false);
-    place(*BtnDownLoad, {314, 99, 97, 40}, tahoma(12, false, colors::WindowText));
+    place(*BtnDownLoad, {314, 99, 97, 40}, tahoma(12, Weight::Regular, colors::WindowText));
 }
 
 void VersionForm::FormCreate() {

@@ -229,7 +229,8 @@ private:
                 takeBoxes();
                 break;
             case Kind::Interval:
-                form->MenuMsgHourClick(*form->MenuMsgHour[static_cast<std::size_t>(op.amount)]);
+                form->MenuMsgHourClick(
+                    *form->menu.MenuMsgHour[static_cast<std::size_t>(op.amount)]);
                 tick(500);
                 break;
             case Kind::Toggle:
@@ -335,13 +336,14 @@ private:
         const std::string headline = "PC起動から　　　" + runningTimeText(sinceBoot) +
                                      "\r\nPC作業開始から　" +
                                      workStartText(sinceWork, WorkHistory::Kept);
-        if (form->Label1->caption() != headline) {
-            return "headline \"" + form->Label1->caption() + "\", expected \"" + headline + "\"";
+        if (form->controls.Label1->caption() != headline) {
+            return "headline \"" + form->controls.Label1->caption() + "\", expected \"" + headline +
+                   "\"";
         }
         static const std::regex working(
             "実稼働時間: 最大([0-9]+)日([0-9]+)時間([0-9]+)分([0-9]+)秒");
         std::smatch m;
-        const std::string& workingText = form->LblWorkTime->caption();
+        const std::string& workingText = form->controls.LblWorkTime->caption();
         if (!std::regex_match(workingText, m, working)) {
             return "working time \"" + workingText + "\" does not parse";
         }

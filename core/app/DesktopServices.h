@@ -10,7 +10,7 @@ namespace mk {
 class ITaskbar {
 public:
     virtual ~ITaskbar() = default;
-    virtual void deleteTab() = 0;
+    virtual void hideButton() = 0;
 };
 
 class IFolders {

@@ -48,13 +48,13 @@ TEST_F(ElapsedDisplayTest, FullModeShowsEveryTimeAndTheFourLineTrayHint) {
     createAndDetermine();
     form->BtnExpandClick();
     showFull();
-    EXPECT_EQ(form->Label1->caption(),
+    EXPECT_EQ(form->controls.Label1->caption(),
               "PC起動から　　　2日0時間0分0秒経過\r\nPC作業開始から　25時間0分3秒経過");
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大1日0時間0分0秒");
-    EXPECT_EQ(form->LblSystemStartTime->caption(), "PC起動時刻: 2021/04/20/ 09:05:03");
-    EXPECT_EQ(form->LblAfterInstallTime->caption(),
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間: 最大1日0時間0分0秒");
+    EXPECT_EQ(form->controls.LblSystemStartTime->caption(), "PC起動時刻: 2021/04/20/ 09:05:03");
+    EXPECT_EQ(form->controls.LblAfterInstallTime->caption(),
               "Windowsインストール(アップデート)から\r\n　　　　　　12日3時間38分23秒経過");
-    EXPECT_EQ(form->LblInstallTime->caption(),
+    EXPECT_EQ(form->controls.LblInstallTime->caption(),
               "Windowsインストール(アップデート)日時:\r\n　　　　　　2021/04/10/ 05:26:40");
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 25時間0分3秒経過");
@@ -66,7 +66,7 @@ TEST_F(ElapsedDisplayTest, WithoutTheSystemsRecordsTheWorkStartIsAnUpperBound) {
                  iniDateTimeText(ago(25 * kHour + 3 * kSecond), fp.locale));
     createAndDetermine();
     showFull();
-    EXPECT_EQ(form->Label1->caption(),
+    EXPECT_EQ(form->controls.Label1->caption(),
               "PC起動から　　　2日0時間0分0秒経過\r\nPC作業開始から　最大25時間0分3秒経過");
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 最大25時間0分3秒経過");
@@ -76,10 +76,10 @@ TEST_F(ElapsedDisplayTest, ProvisionalModeRefreshesOnlyTheFirstLine) {
     form = fp.createForm();
     const std::string createdHint = form->TrayIcon1.hint();
     form->ShowElapsedTime(ago(kHour + 345));
-    EXPECT_EQ(form->Label1->caption(), "PC起動から　　　0日1時間0分0秒経過");
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間:");
-    EXPECT_EQ(form->LblSystemStartTime->caption(), "PC起動時刻");
-    EXPECT_EQ(form->LblAfterInstallTime->caption(), "最初のWindowsインストールから");
+    EXPECT_EQ(form->controls.Label1->caption(), "PC起動から　　　0日1時間0分0秒経過");
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間:");
+    EXPECT_EQ(form->controls.LblSystemStartTime->caption(), "PC起動時刻");
+    EXPECT_EQ(form->controls.LblAfterInstallTime->caption(), "最初のWindowsインストールから");
     EXPECT_EQ(form->TrayIcon1.hint(), createdHint);
 }
 
@@ -90,20 +90,20 @@ TEST_F(ElapsedDisplayTest, ASleepTotalBeyondTheRunIsDroppedBeforeItIsShown) {
     form->BtnExpandClick();
     twoTicks();
     EXPECT_EQ(form->clock().TotalSleepingSeconds, 0);
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大2日0時間0分0秒");
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間: 最大2日0時間0分0秒");
 }
 
 TEST_F(ElapsedDisplayTest, AMinimisedWindowKeepsItsCaptionsAndLayoutButTheHintGoesOn) {
     form = fp.createForm();
     form->Window.setWindowState(WindowState::Minimized);
     const int clientHeight = form->Window.clientHeight();
-    const int closeTop = form->BtnClose->top();
+    const int closeTop = form->controls.BtnClose->top();
     twoTicks();
-    EXPECT_EQ(form->Label1->caption(), "起動中...");
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間:");
-    EXPECT_EQ(form->LblInstallTime->caption(), "最初のWindowsインストール時刻:");
+    EXPECT_EQ(form->controls.Label1->caption(), "起動中...");
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間:");
+    EXPECT_EQ(form->controls.LblInstallTime->caption(), "最初のWindowsインストール時刻:");
     EXPECT_EQ(form->Window.clientHeight(), clientHeight);
-    EXPECT_EQ(form->BtnClose->top(), closeTop);
+    EXPECT_EQ(form->controls.BtnClose->top(), closeTop);
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 2日0時間0分0秒経過\r\nPC作業開始から\r\n 48時間0分0秒経過");
 }
@@ -111,15 +111,16 @@ TEST_F(ElapsedDisplayTest, AMinimisedWindowKeepsItsCaptionsAndLayoutButTheHintGo
 TEST_F(ElapsedDisplayTest, AnUnknownInstallDateShowsQuestionMarksOnlyWhileThePanelIsShown) {
     fp.installDate.result = {0, ""};
     createAndDetermine();
-    const int panelWidth = form->Panel1->width();
+    const int panelWidth = form->controls.Panel1->width();
     showFull();
-    EXPECT_EQ(form->LblAfterInstallTime->caption(), "最初のWindowsインストールから");
-    EXPECT_EQ(form->LblInstallTime->caption(), "最初のWindowsインストール時刻:");
+    EXPECT_EQ(form->controls.LblAfterInstallTime->caption(), "最初のWindowsインストールから");
+    EXPECT_EQ(form->controls.LblInstallTime->caption(), "最初のWindowsインストール時刻:");
     form->BtnExpandClick();
     showFull();
-    EXPECT_EQ(form->LblAfterInstallTime->caption(), "Windowsインストール(アップデート)から?");
-    EXPECT_EQ(form->LblInstallTime->caption(), "Windowsインストール(アップデート)日時: ?");
-    EXPECT_EQ(form->Panel1->width(), panelWidth);
+    EXPECT_EQ(form->controls.LblAfterInstallTime->caption(),
+              "Windowsインストール(アップデート)から?");
+    EXPECT_EQ(form->controls.LblInstallTime->caption(), "Windowsインストール(アップデート)日時: ?");
+    EXPECT_EQ(form->controls.Panel1->width(), panelWidth);
 }
 
 // The form picks the installation lines of the system it runs on, from the first caption on.
@@ -143,17 +144,17 @@ TEST_F(ElapsedDisplayTest, TheInstallationLinesNameTheSystemTheProgramRunsOn) {
         fp.installedSystem = c.system;
         fp.installDate.result.time = encodeDateTime({2021, 4, 10, 5, 26, 40, 0});
         createAndDetermine();
-        EXPECT_EQ(form->LblAfterInstallTime->caption(), c.initialAge);
-        EXPECT_EQ(form->LblInstallTime->caption(), c.initialDate);
+        EXPECT_EQ(form->controls.LblAfterInstallTime->caption(), c.initialAge);
+        EXPECT_EQ(form->controls.LblInstallTime->caption(), c.initialDate);
         form->BtnExpandClick();
         showFull();
-        EXPECT_EQ(form->LblAfterInstallTime->caption(), c.age);
+        EXPECT_EQ(form->controls.LblAfterInstallTime->caption(), c.age);
 
         fp.installDate.result = {0, ""};
         createAndDetermine();
         form->BtnExpandClick();
         showFull();
-        EXPECT_EQ(form->LblInstallTime->caption(), c.unknownDate);
+        EXPECT_EQ(form->controls.LblInstallTime->caption(), c.unknownDate);
     }
 }
 
@@ -162,26 +163,26 @@ TEST_F(ElapsedDisplayTest, LaysOutThePanelAndTheButtonsBelowIt) {
     createAndDetermine();
     form->BtnExpandClick();  // shows the panel
     showFull();
-    EXPECT_EQ(form->LblSystemStartTime->top(), 24);   // 0 + 19 + 5
-    EXPECT_EQ(form->LblAfterInstallTime->top(), 48);  // 24 + 19 + 5
-    EXPECT_EQ(form->LblInstallTime->top(), 91);       // 48 + 38 + 5
-    EXPECT_EQ(form->Panel1->height(), 134);           // 91 + 38 + 5
-    EXPECT_EQ(form->Panel1->width(), 366);            // the install-date line, 356, + 10
-    EXPECT_EQ(form->BtnClose->top(), 273);            // panel top 129 + 134 + 10
-    EXPECT_EQ(form->BtnMinimize->top(), 273);
-    EXPECT_EQ(form->BtnStartUp->top(), 273);
+    EXPECT_EQ(form->controls.LblSystemStartTime->top(), 24);   // 0 + 19 + 5
+    EXPECT_EQ(form->controls.LblAfterInstallTime->top(), 48);  // 24 + 19 + 5
+    EXPECT_EQ(form->controls.LblInstallTime->top(), 91);       // 48 + 38 + 5
+    EXPECT_EQ(form->controls.Panel1->height(), 134);           // 91 + 38 + 5
+    EXPECT_EQ(form->controls.Panel1->width(), 366);            // the install-date line, 356, + 10
+    EXPECT_EQ(form->controls.BtnClose->top(), 273);            // panel top 129 + 134 + 10
+    EXPECT_EQ(form->controls.BtnMinimize->top(), 273);
+    EXPECT_EQ(form->controls.BtnStartUp->top(), 273);
     EXPECT_EQ(form->Window.clientHeight(), 308);  // 273 + 25 + 10
     EXPECT_EQ(form->Window.clientWidth(), 459);   // the close button's right edge 454 + 5
 
     // A panel reaching past the close button sets the width: its width, not its right edge.
-    form->BtnClose->setLeft(100);
+    form->controls.BtnClose->setLeft(100);
     showFull();
     EXPECT_EQ(form->Window.clientWidth(), 371);
 
     form->BtnExpandClick();  // hides the panel
     showFull();
-    EXPECT_EQ(form->BtnClose->top(), 134);  // the expand button's bottom 124 + 10
-    EXPECT_EQ(form->BtnStartUp->top(), 134);
+    EXPECT_EQ(form->controls.BtnClose->top(), 134);  // the expand button's bottom 124 + 10
+    EXPECT_EQ(form->controls.BtnStartUp->top(), 134);
     EXPECT_EQ(form->Window.clientHeight(), 169);
 }
 

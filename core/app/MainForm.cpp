@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "core/app/StoredForm.h"
 #include "core/clock/ElapsedText.h"
@@ -27,73 +29,52 @@ void MainForm::buildStoredForm() {
         .family = "Tahoma", .pixelSize = scaled(11), .bold = false, .color = colors::WindowText};
     Window.setClientSize(scaled(467), scaled(309));
 
-    auto make = [&](const StoredControl& s, Control* parent) -> Control* {
+    for (const StoredControl& s : mainFormControls()) {
+        Control* parent = std::visit(
+            [&](auto slot) -> Control* {
+                if constexpr (std::is_same_v<decltype(slot), std::monostate>) {
+                    return nullptr;
+                } else {
+                    return (controls.*slot).get();
+                }
+            },
+            s.parent);
         const Rect r{scaled(s.bounds.left), scaled(s.bounds.top), scaled(s.bounds.width),
                      scaled(s.bounds.height)};
-        std::unique_ptr<Control> c;
-        switch (s.kind) {
-            case ControlKind::Label:
-                c = std::make_unique<Label>(s.name, parent, r, s.caption, &p_.metrics, s.autoSize,
-                                            s.wordWrap);
-                break;
-            case ControlKind::Button:
-                c = std::make_unique<Button>(s.name, parent, r, s.caption);
-                break;
-            case ControlKind::Panel:
-                c = std::make_unique<Panel>(s.name, parent, r);
-                break;
-            case ControlKind::GroupBox:
-                c = std::make_unique<GroupBox>(s.name, parent, r, s.caption);
-                break;
-            default:
-                break;
-        }
+        Control& c = std::visit(
+            [&](auto slot) -> Control& {
+                auto& owner = controls.*slot;
+                using T = typename std::remove_reference_t<decltype(owner)>::element_type;
+                if constexpr (std::is_same_v<T, Label>) {
+                    owner = std::make_unique<Label>(
+                        s.name, parent, r, s.caption, &p_.metrics,
+                        s.autoSize ? LabelSize::ToCaption : LabelSize::Fixed,
+                        s.wordWrap ? LabelWrap::Words : LabelWrap::None);
+                } else if constexpr (std::is_same_v<T, Panel>) {
+                    owner = std::make_unique<Panel>(s.name, parent, r);
+                } else {
+                    owner = std::make_unique<T>(s.name, parent, r, s.caption);
+                }
+                return *owner;
+            },
+            s.member);
         FontSpec font = s.font;
         font.pixelSize = scaled(font.pixelSize);
-        c->setFont(font);
-        c->setColor(s.color);
-        c->setEnabled(s.enabled);
-        c->setVisible(s.visible);
-        c->setHint(s.hint);
-        c->setShowHint(s.showHint);
-        c->setTabOrder(s.tabOrder);
-        if (auto* label = dynamic_cast<Label*>(c.get())) {
+        c.setFont(font);
+        c.setColor(s.color);
+        c.setEnabled(s.enabled);
+        c.setVisible(s.visible);
+        c.setHint(s.hint);
+        c.setShowHint(s.showHint);
+        c.setTabOrder(s.tabOrder);
+        if (auto* label = dynamic_cast<Label*>(&c)) {
             label->adjustSize();
         }
-        Control* raw = c.release();
-        Window.controls().push_back(raw);
-        return raw;
-    };
-
-    const auto& table = mainFormControls();
-    auto find = [&](const std::string& name) { return Window.find(name); };
-    for (const StoredControl& s : table) {
-        Control* parent = s.parent.empty() ? nullptr : find(s.parent);
-        make(s, parent);
+        Window.controls().push_back(&c);
     }
-    auto take = [&](auto& field, const char* name) {
-        using T = typename std::remove_reference_t<decltype(field)>::element_type;
-        field.reset(static_cast<T*>(find(name)));
-    };
-    take(Label1, "Label1");
-    take(BtnMinimize, "BtnMinimize");
-    take(BtnClose, "BtnClose");
-    take(BtnStartUp, "BtnStartUp");
-    take(Panel1, "Panel1");
-    take(LblWorkTime, "LblWorkTime");
-    take(LblSystemStartTime, "LblSystemStartTime");
-    take(LblAfterInstallTime, "LblAfterInstallTime");
-    take(LblInstallTime, "LblInstallTime");
-    take(BtnExpand, "BtnExpand");
-    take(GroupBoxPower, "GroupBoxPower");
-    take(BtnReboot, "BtnReboot");
-    take(BtnShutDown, "BtnShutDown");
-    take(BtnLogOff, "BtnLogOff");
-    take(BtnSleep, "BtnSleep");
-    take(BtnKyushi, "BtnKyushi");
     const InstallTexts& install = installTexts(p_.installedSystem);
-    LblAfterInstallTime->setCaption(install.initialAge);
-    LblInstallTime->setCaption(install.initialDate);
+    controls.LblAfterInstallTime->setCaption(install.initialAge);
+    controls.LblInstallTime->setCaption(install.initialDate);
 }
 
 void MainForm::buildMenu() {
@@ -108,71 +89,44 @@ void MainForm::buildMenu() {
         const bool inSubmenu = s.level == MenuLevel::Submenu;
         MenuItem& parent = inSubmenu ? *submenu : PopupMenu1;
         MenuItem& added = parent.add(std::move(item));
+        menu.*s.member = &added;
         if (!inSubmenu) {
             submenu = &added;
         }
     }
-    auto find = [&](const char* name) -> MenuItem* {
-        for (const auto& top : PopupMenu1.items()) {
-            if (top->name() == name) {
-                return top.get();
-            }
-            for (const auto& sub : top->items()) {
-                if (sub->name() == name) {
-                    return sub.get();
-                }
-            }
-        }
-        return nullptr;
-    };
-    MenuShowHourMsg = find("MenuShowHourMsg");
-    MenuMsgHourInterval = find("MenuMsgHourInterval");
-    MenuMsgHour0 = find("MenuMsgHour0");
-    MenuShowRunedMsg = find("MenuShowRunedMsg");
-    MenuMsgShowStyle = find("MenuMsgShowStyle");
-    MenuMsgBox = find("MenuMsgBox");
-    MenuBalloonHint = find("MenuBalloonHint");
-    MenuVoice = find("MenuVoice");
-    MenuNoShowDialogOnPower = find("MenuNoShowDialogOnPower");
-    MenuNoShowInfoWindowOnResume = find("MenuNoShowInfoWindowOnResume");
-    N1 = find("N1");
-    MenuShowMainForm = find("MenuShowMainForm");
-    N3 = find("N3");
-    MenuHelp = find("MenuHelp");
-    MenuVersion = find("MenuVersion");
-    N2 = find("N2");
-    MenuEnd = find("MenuEnd");
 }
 
 void MainForm::bindHandlers() {
-    BtnMinimize->onClick = [this] { BtnMinimizeClick(); };
-    BtnClose->onClick = [this] { BtnCloseClick(); };
-    BtnStartUp->onClick = [this] { BtnStartUpClick(); };
-    BtnExpand->onClick = [this] { BtnExpandClick(); };
-    for (Button* b :
-         {BtnReboot.get(), BtnShutDown.get(), BtnLogOff.get(), BtnSleep.get(), BtnKyushi.get()}) {
-        b->onClick = [this, b] { BtnRebootClick(*b); };
+    controls.BtnMinimize->onClick = [this] { BtnMinimizeClick(); };
+    controls.BtnClose->onClick = [this] { BtnCloseClick(); };
+    controls.BtnStartUp->onClick = [this] { BtnStartUpClick(); };
+    controls.BtnExpand->onClick = [this] { BtnExpandClick(); };
+    for (const StoredControl& s : mainFormControls()) {
+        if (s.power) {
+            auto& b = static_cast<Button&>(controlOf(controls, s.member));
+            b.onClick = [this, &b] { BtnRebootClick(b); };
+        }
     }
     Timer1.onTimer = [this] { Timer1Timer(); };
     TrayIcon1.onClick = [this] { TrayIcon1Click(); };
 
-    MenuShowHourMsg->onClick = [this](MenuItem&) { MenuShowHourMsgClick(); };
-    MenuShowRunedMsg->onClick = [this](MenuItem&) { MenuShowRunedMsgClick(); };
-    MenuMsgBox->onClick = [this](MenuItem&) { MenuMsgBoxClick(); };
-    MenuBalloonHint->onClick = [this](MenuItem&) { MenuBalloonHintClick(); };
-    MenuVoice->onClick = [this](MenuItem&) { MenuVoiceClick(); };
-    MenuNoShowDialogOnPower->onClick = [this](MenuItem&) { MenuNoShowDialogOnPowerClick(); };
-    MenuNoShowInfoWindowOnResume->onClick = [this](MenuItem&) {
+    menu.MenuShowHourMsg->onClick = [this](MenuItem&) { MenuShowHourMsgClick(); };
+    menu.MenuShowRunedMsg->onClick = [this](MenuItem&) { MenuShowRunedMsgClick(); };
+    menu.MenuMsgBox->onClick = [this](MenuItem&) { MenuMsgBoxClick(); };
+    menu.MenuBalloonHint->onClick = [this](MenuItem&) { MenuBalloonHintClick(); };
+    menu.MenuVoice->onClick = [this](MenuItem&) { MenuVoiceClick(); };
+    menu.MenuNoShowDialogOnPower->onClick = [this](MenuItem&) { MenuNoShowDialogOnPowerClick(); };
+    menu.MenuNoShowInfoWindowOnResume->onClick = [this](MenuItem&) {
         MenuNoShowInfoWindowOnResumeClick();
     };
-    MenuShowMainForm->onClick = [this](MenuItem&) { TrayIcon1Click(); };
-    MenuHelp->onClick = [this](MenuItem&) { MenuHelpClick(); };
-    MenuVersion->onClick = [this](MenuItem&) { MenuVersionClick(); };
-    MenuEnd->onClick = [this](MenuItem&) { MenuEndClick(); };
+    menu.MenuShowMainForm->onClick = [this](MenuItem&) { TrayIcon1Click(); };
+    menu.MenuHelp->onClick = [this](MenuItem&) { MenuHelpClick(); };
+    menu.MenuVersion->onClick = [this](MenuItem&) { MenuVersionClick(); };
+    menu.MenuEnd->onClick = [this](MenuItem&) { MenuEndClick(); };
 }
 
 void MainForm::makeIntervalItems() {
-    MenuMsgHour[1] = MenuMsgHour0;
+    menu.MenuMsgHour[1] = menu.MenuMsgHour0;
     for (int n = 2; n <= 5; ++n) {
         const std::string digits = std::to_string(n);
         auto item = std::make_unique<MenuItem>("", digits + "時間ごと(&" + digits + ")",
@@ -180,27 +134,28 @@ void MainForm::makeIntervalItems() {
         item->radioItem = true;
         item->groupIndex = 1;
         item->tag = n;
-        MenuMsgHour[n] = &MenuMsgHourInterval->add(std::move(item));
+        menu.MenuMsgHour[n] = &menu.MenuMsgHourInterval->add(std::move(item));
     }
     for (int n = 1; n <= 5; ++n) {
-        MenuMsgHour[n]->onClick = [this](MenuItem& sender) { MenuMsgHourClick(sender); };
+        menu.MenuMsgHour[n]->onClick = [this](MenuItem& sender) { MenuMsgHourClick(sender); };
     }
     syncMenuMarks();
 }
 
 void MainForm::layOutInitially() {
     // The margins 10 and 5 are plain pixel counts, not scaled with the resolution.
-    const int clientWidth = GroupBoxPower->left() + GroupBoxPower->width() + 10;
+    const int clientWidth = controls.GroupBoxPower->left() + controls.GroupBoxPower->width() + 10;
     Window.setClientWidth(clientWidth);
-    Panel1->setWidth(clientWidth);
-    BtnClose->setLeft(clientWidth - BtnClose->width() - 10);
-    BtnMinimize->setLeft(BtnClose->left() - BtnMinimize->width() - 10);
-    BtnStartUp->setLeft(BtnMinimize->left() - BtnStartUp->width() - 10);
-    BtnClose->setTop(GroupBoxPower->top() + GroupBoxPower->height() + 10);
-    BtnMinimize->setTop(BtnClose->top());
-    BtnStartUp->setTop(BtnClose->top());
-    Panel1->setTop(GroupBoxPower->top() + GroupBoxPower->height() + 5);
-    Window.setClientHeight(BtnClose->top() + BtnClose->height() + 10);
+    controls.Panel1->setWidth(clientWidth);
+    controls.BtnClose->setLeft(clientWidth - controls.BtnClose->width() - 10);
+    controls.BtnMinimize->setLeft(controls.BtnClose->left() - controls.BtnMinimize->width() - 10);
+    controls.BtnStartUp->setLeft(controls.BtnMinimize->left() - controls.BtnStartUp->width() - 10);
+    controls.BtnClose->setTop(controls.GroupBoxPower->top() + controls.GroupBoxPower->height() +
+                              10);
+    controls.BtnMinimize->setTop(controls.BtnClose->top());
+    controls.BtnStartUp->setTop(controls.BtnClose->top());
+    controls.Panel1->setTop(controls.GroupBoxPower->top() + controls.GroupBoxPower->height() + 5);
+    Window.setClientHeight(controls.BtnClose->top() + controls.BtnClose->height() + 10);
 }
 
 std::string MainForm::configPath() const {
@@ -228,7 +183,7 @@ void MainForm::FormCreate() {
     } catch (const std::exception& e) {
         p_.dialogs.showError(e.what());
     }
-    BtnStartUp->setCaption(found.registered ? startup::kRemoveCaption : startup::kRegisterCaption);
+    controls.BtnStartUp->setCaption(startUpCaption(startUp_->state()));
     startMode_ = found.startUpLaunch ? StartMode::StartUp : StartMode::Normal;
 
     // A start-up launch waits one minute before the buttons become usable. The stored hint
@@ -285,7 +240,7 @@ void MainForm::saveClock() {
 }
 
 void MainForm::HideTaskbarButton() {
-    p_.taskbar.deleteTab();
+    p_.taskbar.hideButton();
 }
 
 void MainForm::TrayIcon1Click() {
@@ -297,19 +252,18 @@ void MainForm::TrayIcon1Click() {
 }
 
 void MainForm::BtnExpandClick() {
-    if (Panel1->visible()) {
-        Panel1->setVisible(false);
-        BtnExpand->setCaption("▼");
-        BtnExpand->setHint("その他の情報を表示します");
+    if (controls.Panel1->visible()) {
+        controls.Panel1->setVisible(false);
+        controls.BtnExpand->setCaption("▼");
+        controls.BtnExpand->setHint("その他の情報を表示します");
     } else {
-        Panel1->setVisible(true);
-        BtnExpand->setCaption("▲");
-        BtnExpand->setHint("その他の情報を隠します");
+        controls.Panel1->setVisible(true);
+        controls.BtnExpand->setCaption("▲");
+        controls.BtnExpand->setHint("その他の情報を隠します");
     }
     // The panel's labels were left alone while it was collapsed: bring them up to date now.
     if (shown_) {
-        const ClockValues& v = clock();
-        ShowElapsedTime(v.TempSystemStartTime > 0 ? v.TempSystemStartTime : v.SystemStartTime);
+        showKnownBootTime();
     }
 }
 
@@ -339,10 +293,8 @@ void MainForm::Timer1Timer() {
     if (IsStart) {
         IsStart = false;
         clock_.startProvisional(now(), p_.clock.uptimeMilliseconds());
-        if (clock().TempSystemStartTime > 0) {
-            ShowElapsedTime(clock().TempSystemStartTime);
-        }
-        BtnMinimize->setEnabled(true);
+        showKnownBootTime();
+        controls.BtnMinimize->setEnabled(true);
         if (startMode_ == StartMode::Normal) {
             DetermineStartTimes();
             HideTaskbarButton();
@@ -358,9 +310,7 @@ void MainForm::Timer1Timer() {
     if (startMode_ == StartMode::StartUp) {
         if (const auto minutesLeft = startUpMinutesLeft(clock().AppStartTime, now())) {
             TrayIcon1.setHint(startUpWaitHint(*minutesLeft));
-            if (clock().TempSystemStartTime > 0) {
-                ShowElapsedTime(clock().TempSystemStartTime);
-            }
+            showKnownBootTime();
             return;
         }
         if (!GettingSystemStartTimeOnStartup) {
@@ -369,17 +319,15 @@ void MainForm::Timer1Timer() {
         }
     }
 
-    // Until the boot time is known the provisional one is shown and nothing is notified.
-    if (clock().TempSystemStartTime > 0) {
-        ShowElapsedTime(clock().TempSystemStartTime);
-        return;
-    }
-    if (clock().SystemStartTime <= 0) {
+    // Until the boot time is determined the provisional one is shown and nothing is notified.
+    const std::optional<ShownBoot> boot = bootTimeToShow();
+    if (!boot || boot->provisional) {
+        showKnownBootTime();
         return;
     }
     clock_.settle(now());
     const auto refreshesBefore = displayRefreshes_;
-    ShowElapsedTime(clock().SystemStartTime);
+    ShowElapsedTime(boot->time);
     // Lets the window paint the new texts before a notice may block it; a tick that changed
     // nothing has nothing to paint.
     if (displayRefreshes_ != refreshesBefore) {
@@ -399,11 +347,11 @@ void MainForm::DetermineStartTimes() {
     if (clock().SystemStartTime > 0) {
         TrayIcon1.setPopupMenu(&PopupMenu1);
     }
-    GroupBoxPower->setEnabled(true);
-    BtnStartUp->setEnabled(true);
-    BtnMinimize->setEnabled(true);
-    BtnClose->setEnabled(true);
-    BtnExpand->setEnabled(true);
+    controls.GroupBoxPower->setEnabled(true);
+    controls.BtnStartUp->setEnabled(true);
+    controls.BtnMinimize->setEnabled(true);
+    controls.BtnClose->setEnabled(true);
+    controls.BtnExpand->setEnabled(true);
     TrayIcon1.setHint("Mirokane?");
     HideTaskbarButton();
 }
@@ -433,6 +381,23 @@ void MainForm::WMPowerBroadcast(PowerEvent event) {
     }
 }
 
+std::optional<MainForm::ShownBoot> MainForm::bootTimeToShow() const {
+    const ClockValues& v = clock();
+    if (v.TempSystemStartTime > 0) {
+        return ShownBoot{.time = v.TempSystemStartTime, .provisional = true};
+    }
+    if (v.SystemStartTime > 0) {
+        return ShownBoot{.time = v.SystemStartTime, .provisional = false};
+    }
+    return std::nullopt;
+}
+
+void MainForm::showKnownBootTime() {
+    if (const auto boot = bootTimeToShow()) {
+        ShowElapsedTime(boot->time);
+    }
+}
+
 // Refreshes the texts, the tray hint and the lower half of the window. It only reads the clock
 // account: the tick settles it first. The texts are built only when what they show has changed
 // (the timer fires twice a second, the seconds move once); the labels of the collapsed panel
@@ -442,7 +407,7 @@ void MainForm::ShowElapsedTime(DateTime bootTime) {
     const DateTime at = now();
     const bool full = bootTime == v.SystemStartTime;
     const bool windowShown = Window.windowState() == WindowState::Normal;
-    const bool panelShown = windowShown && Panel1->visible();
+    const bool panelShown = windowShown && controls.Panel1->visible();
     const bool installKnown = v.WindowsInstallTime > 0;
     const DisplayInputs inputs{
         .bootTime = bootTime,
@@ -486,7 +451,7 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
         t.scratch += "\r\nPC作業開始から　";
         t.scratch += t.work;
     }
-    Label1->setCaption(t.scratch);
+    controls.Label1->setCaption(t.scratch);
     if (!in.panelShown) {
         return;
     }
@@ -494,25 +459,27 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
     if (in.full) {
         t.scratch.clear();
         appendWorkingTimeText(t.scratch, in.sinceBoot - in.sleepingSeconds);
-        LblWorkTime->setCaption(t.scratch);
+        controls.LblWorkTime->setCaption(t.scratch);
         if (t.bootDate != in.bootTime) {
             t.bootDate = in.bootTime;
-            LblSystemStartTime->setCaption(systemStartTimeText(in.bootTime, p_.locale));
+            controls.LblSystemStartTime->setCaption(systemStartTimeText(in.bootTime, p_.locale));
         }
     }
     const InstallTexts& install = installTexts(p_.installedSystem);
     if (in.installTime > 0) {
         t.scratch.clear();
         appendInstallAgeText(t.scratch, install, SplitElapsed(in.installTime, at));
-        LblAfterInstallTime->setCaption(t.scratch);
+        controls.LblAfterInstallTime->setCaption(t.scratch);
         if (t.installDate != in.installTime) {
             t.installDate = in.installTime;
-            LblInstallTime->setCaption(installDateText(install, in.installTime, p_.locale));
+            controls.LblInstallTime->setCaption(
+                installDateText(install, in.installTime, p_.locale));
         }
-        Panel1->setWidth(std::max(LblInstallTime->width(), LblAfterInstallTime->width()) + 10);
+        controls.Panel1->setWidth(
+            std::max(controls.LblInstallTime->width(), controls.LblAfterInstallTime->width()) + 10);
     } else {
-        LblAfterInstallTime->setCaption(install.unknownAge);
-        LblInstallTime->setCaption(install.unknownDate);
+        controls.LblAfterInstallTime->setCaption(install.unknownAge);
+        controls.LblInstallTime->setCaption(install.unknownDate);
         t.installDate = 0;
     }
 }
@@ -521,21 +488,28 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
 // collapsed, under the expand button. Every setter leaves an equal value alone.
 void MainForm::layOutBelowTexts() {
     if (shown_ && shown_->full) {
-        LblSystemStartTime->setTop(LblWorkTime->top() + LblWorkTime->height() + 5);
+        controls.LblSystemStartTime->setTop(controls.LblWorkTime->top() +
+                                            controls.LblWorkTime->height() + 5);
     }
-    LblAfterInstallTime->setTop(LblSystemStartTime->top() + LblSystemStartTime->height() + 5);
-    LblInstallTime->setTop(LblAfterInstallTime->top() + LblAfterInstallTime->height() + 5);
-    Panel1->setHeight(LblInstallTime->top() + LblInstallTime->height() + 5);
+    controls.LblAfterInstallTime->setTop(controls.LblSystemStartTime->top() +
+                                         controls.LblSystemStartTime->height() + 5);
+    controls.LblInstallTime->setTop(controls.LblAfterInstallTime->top() +
+                                    controls.LblAfterInstallTime->height() + 5);
+    controls.Panel1->setHeight(controls.LblInstallTime->top() + controls.LblInstallTime->height() +
+                               5);
 
-    const Control& above = Panel1->visible() ? static_cast<const Control&>(*Panel1) : *BtnExpand;
-    BtnClose->setTop(above.top() + above.height() + 10);
-    BtnMinimize->setTop(BtnClose->top());
-    BtnStartUp->setTop(BtnClose->top());
-    Window.setClientHeight(BtnClose->top() + BtnClose->height() + 10);
-    if (BtnClose->left() + BtnClose->width() < Panel1->left() + Panel1->width()) {
-        Window.setClientWidth(Panel1->width() + 5);
+    const Control& above = controls.Panel1->visible()
+                               ? static_cast<const Control&>(*controls.Panel1)
+                               : *controls.BtnExpand;
+    controls.BtnClose->setTop(above.top() + above.height() + 10);
+    controls.BtnMinimize->setTop(controls.BtnClose->top());
+    controls.BtnStartUp->setTop(controls.BtnClose->top());
+    Window.setClientHeight(controls.BtnClose->top() + controls.BtnClose->height() + 10);
+    if (controls.BtnClose->left() + controls.BtnClose->width() <
+        controls.Panel1->left() + controls.Panel1->width()) {
+        Window.setClientWidth(controls.Panel1->width() + 5);
     } else {
-        Window.setClientWidth(BtnClose->left() + BtnClose->width() + 5);
+        Window.setClientWidth(controls.BtnClose->left() + controls.BtnClose->width() + 5);
     }
 }
 
@@ -567,16 +541,16 @@ void MainForm::showBalloon(const std::string& title, const std::string& text) {
 
 // The menu's marks are drawn from the options, never read back from it.
 void MainForm::syncMenuMarks() {
-    MenuShowHourMsg->setChecked(options_.hourly);
-    if (MenuItem* interval = MenuMsgHour[static_cast<std::size_t>(options_.interval)]) {
+    menu.MenuShowHourMsg->setChecked(options_.hourly);
+    if (MenuItem* interval = menu.MenuMsgHour[static_cast<std::size_t>(options_.interval)]) {
         interval->setChecked(true);
     }
-    MenuShowRunedMsg->setChecked(options_.daily);
-    MenuMsgBox->setChecked(options_.styles.msgBox);
-    MenuBalloonHint->setChecked(options_.styles.balloonHint);
-    MenuVoice->setChecked(options_.styles.voice);
-    MenuNoShowDialogOnPower->setChecked(power_.options().noShowDialogOnPower);
-    MenuNoShowInfoWindowOnResume->setChecked(power_.options().noShowInfoWindowOnResume);
+    menu.MenuShowRunedMsg->setChecked(options_.daily);
+    menu.MenuMsgBox->setChecked(options_.styles.msgBox);
+    menu.MenuBalloonHint->setChecked(options_.styles.balloonHint);
+    menu.MenuVoice->setChecked(options_.styles.voice);
+    menu.MenuNoShowDialogOnPower->setChecked(power_.options().noShowDialogOnPower);
+    menu.MenuNoShowInfoWindowOnResume->setChecked(power_.options().noShowInfoWindowOnResume);
 }
 
 // The option keeps its new value even when the file refuses it; the user is told.
@@ -636,8 +610,10 @@ void MainForm::MenuNoShowInfoWindowOnResumeClick() {
 // --- Power and start-up ----------------------------------------------------------------------
 
 void MainForm::BtnRebootClick(Button& sender) {
-    if (const auto action = findPowerAction(sender.name())) {
-        power_.press(*action, sender.caption(), *this);
+    for (const StoredControl& s : mainFormControls()) {
+        if (s.power && &controlOf(controls, s.member) == &sender) {
+            power_.press(*s.power, sender.caption(), *this);
+        }
     }
 }
 
@@ -667,22 +643,16 @@ void MainForm::closeForSessionEnd() {
 }
 
 void MainForm::BtnStartUpClick() {
-    // The caption is the only record of the registration while the program runs.
-    if (BtnStartUp->caption() == startup::kRegisterCaption) {
-        if (startUp_->registerProgram()) {
-            p_.dialogs.showMessage("スタートアップに登録しました。");
-            BtnStartUp->setCaption(startup::kRemoveCaption);
-        } else {
-            p_.dialogs.showMessage("スタートアップに登録できませんでした。");
-        }
-        return;
-    }
-    if (startUp_->removeProgram()) {
-        p_.dialogs.showMessage("スタートアップから削除しました。");
-        BtnStartUp->setCaption(startup::kRegisterCaption);
+    if (startUp_->state() == StartUpState::NotRegistered) {
+        p_.dialogs.showMessage(startUp_->registerProgram()
+                                   ? "スタートアップに登録しました。"
+                                   : "スタートアップに登録できませんでした。");
     } else {
-        p_.dialogs.showMessage("スタートアップから削除できませんでした。");
+        p_.dialogs.showMessage(startUp_->removeProgram()
+                                   ? "スタートアップから削除しました。"
+                                   : "スタートアップから削除できませんでした。");
     }
+    controls.BtnStartUp->setCaption(startUpCaption(startUp_->state()));
 }
 
 }  // namespace mk

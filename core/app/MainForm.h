@@ -3,7 +3,6 @@
 // file, the power buttons, the start-up registration) and holds the stored form's controls.
 // Its handlers keep the names the whole program knows them by and delegate to the subsystems.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,44 +32,12 @@ public:
 
     // --- The stored form ---------------------------------------------------------------------
     Form Window{"Mirokane?"};
-    std::unique_ptr<Label> Label1;
-    std::unique_ptr<Button> BtnMinimize;
-    std::unique_ptr<Button> BtnClose;
-    std::unique_ptr<Button> BtnStartUp;
-    std::unique_ptr<Panel> Panel1;
-    std::unique_ptr<Label> LblWorkTime;
-    std::unique_ptr<Label> LblSystemStartTime;
-    std::unique_ptr<Label> LblAfterInstallTime;
-    std::unique_ptr<Label> LblInstallTime;
-    std::unique_ptr<Button> BtnExpand;
-    std::unique_ptr<GroupBox> GroupBoxPower;
-    std::unique_ptr<Button> BtnReboot;
-    std::unique_ptr<Button> BtnShutDown;
-    std::unique_ptr<Button> BtnLogOff;
-    std::unique_ptr<Button> BtnSleep;
-    std::unique_ptr<Button> BtnKyushi;
+    MainControls controls;
 
     Timer Timer1{500};
     TrayIcon TrayIcon1;
     PopupMenu PopupMenu1{"PopupMenu1"};
-    MenuItem* MenuShowHourMsg = nullptr;
-    MenuItem* MenuMsgHourInterval = nullptr;
-    MenuItem* MenuMsgHour0 = nullptr;
-    MenuItem* MenuShowRunedMsg = nullptr;
-    MenuItem* MenuMsgShowStyle = nullptr;
-    MenuItem* MenuMsgBox = nullptr;
-    MenuItem* MenuBalloonHint = nullptr;
-    MenuItem* MenuVoice = nullptr;
-    MenuItem* MenuNoShowDialogOnPower = nullptr;
-    MenuItem* MenuNoShowInfoWindowOnResume = nullptr;
-    MenuItem* N1 = nullptr;
-    MenuItem* MenuShowMainForm = nullptr;
-    MenuItem* N3 = nullptr;
-    MenuItem* MenuHelp = nullptr;
-    MenuItem* MenuVersion = nullptr;
-    MenuItem* N2 = nullptr;
-    MenuItem* MenuEnd = nullptr;
-    std::array<MenuItem*, 6> MenuMsgHour{};  // indexes 1 to 5, made by FormCreate
+    MainMenuItems menu;
 
     // --- Application shell -------------------------------------------------------------------
     void FormCreate();
@@ -149,6 +116,14 @@ private:
         bool panelShown = false;
         friend bool operator==(const DisplayInputs&, const DisplayInputs&) = default;
     };
+    // The boot time the display shows: the provisional one while it is known, else the
+    // determined one; nothing while neither is.
+    struct ShownBoot {
+        DateTime time = 0;
+        bool provisional = false;
+    };
+    std::optional<ShownBoot> bootTimeToShow() const;
+    void showKnownBootTime();
     void showTexts(const DisplayInputs& inputs, DateTime at);
     void layOutBelowTexts();
     DateTime now() { return p_.clock.now(); }

@@ -27,22 +27,22 @@ TEST(StoredForm, ControlsAreCreatedWithTheirStoredState) {
     FakePlatform fp;
     auto form = fp.makeForm();
     EXPECT_EQ(form->Window.caption(), "Mirokane?");
-    EXPECT_EQ(form->Label1->caption(), "起動中...");
-    EXPECT_EQ(form->Label1->bounds(), (Rect{8, 8, 441, 49}));
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
-    EXPECT_EQ(form->GroupBoxPower->caption(), "電源操作");
-    EXPECT_EQ(form->GroupBoxPower->color(), colors::Teal);
-    EXPECT_EQ(form->LblAfterInstallTime->font().color, colors::Lime);
-    EXPECT_EQ(form->LblWorkTime->font().color, colors::Fuchsia);
-    EXPECT_EQ(form->LblWorkTime->parent(), form->Panel1.get());
-    EXPECT_EQ(form->BtnKyushi->parent(), form->GroupBoxPower.get());
-    EXPECT_FALSE(form->Panel1->visible());
-    EXPECT_EQ(form->BtnExpand->hint(), "その他の情報を表示します");
-    for (Control* c : {static_cast<Control*>(form->BtnMinimize.get()),
-                       static_cast<Control*>(form->BtnClose.get()),
-                       static_cast<Control*>(form->BtnStartUp.get()),
-                       static_cast<Control*>(form->BtnExpand.get()),
-                       static_cast<Control*>(form->GroupBoxPower.get())}) {
+    EXPECT_EQ(form->controls.Label1->caption(), "起動中...");
+    EXPECT_EQ(form->controls.Label1->bounds(), (Rect{8, 8, 441, 49}));
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->controls.GroupBoxPower->caption(), "電源操作");
+    EXPECT_EQ(form->controls.GroupBoxPower->color(), colors::Teal);
+    EXPECT_EQ(form->controls.LblAfterInstallTime->font().color, colors::Lime);
+    EXPECT_EQ(form->controls.LblWorkTime->font().color, colors::Fuchsia);
+    EXPECT_EQ(form->controls.LblWorkTime->parent(), form->controls.Panel1.get());
+    EXPECT_EQ(form->controls.BtnKyushi->parent(), form->controls.GroupBoxPower.get());
+    EXPECT_FALSE(form->controls.Panel1->visible());
+    EXPECT_EQ(form->controls.BtnExpand->hint(), "その他の情報を表示します");
+    for (Control* c : {static_cast<Control*>(form->controls.BtnMinimize.get()),
+                       static_cast<Control*>(form->controls.BtnClose.get()),
+                       static_cast<Control*>(form->controls.BtnStartUp.get()),
+                       static_cast<Control*>(form->controls.BtnExpand.get()),
+                       static_cast<Control*>(form->controls.GroupBoxPower.get())}) {
         EXPECT_FALSE(c->enabled()) << c->name();
     }
     EXPECT_FALSE(form->Timer1.enabled());
@@ -54,34 +54,35 @@ TEST(StoredForm, ScalesTheDesignGeometryToTheResolution) {
     FakePlatform fp;
     fp.dpi = 144;
     auto form = fp.makeForm();
-    EXPECT_EQ(form->GroupBoxPower->bounds(), (Rect{111, 108, 570, 78}));
-    EXPECT_EQ(form->BtnClose->font().pixelSize, 17);  // 11 * 1.5, rounded
+    EXPECT_EQ(form->controls.GroupBoxPower->bounds(), (Rect{111, 108, 570, 78}));
+    EXPECT_EQ(form->controls.BtnClose->font().pixelSize, 17);  // 11 * 1.5, rounded
 }
 
 TEST(PopupMenu, WithoutSettingsShowsTheStoredMarks) {
     FakePlatform fp;
     auto form = fp.createForm();
-    ASSERT_EQ(form->MenuMsgHourInterval->items().size(), 5u);
+    ASSERT_EQ(form->menu.MenuMsgHourInterval->items().size(), 5u);
     for (int n = 1; n <= 5; ++n) {
-        const MenuItem& item = *form->MenuMsgHourInterval->items()[n - 1];
-        EXPECT_EQ(&item, form->MenuMsgHour[n]);
+        const MenuItem& item = *form->menu.MenuMsgHourInterval->items()[n - 1];
+        EXPECT_EQ(&item, form->menu.MenuMsgHour[n]);
         EXPECT_EQ(item.tag, n);
         EXPECT_TRUE(item.radioItem);
         EXPECT_EQ(item.groupIndex, 1);
         EXPECT_EQ(item.checked(), n == 1);
         EXPECT_EQ(item.command(), cmd::MsgHour1 + n - 1);
     }
-    EXPECT_EQ(form->MenuMsgHour[3]->caption(), "3時間ごと(&3)");
-    EXPECT_TRUE(form->MenuMsgBox->checked());
+    EXPECT_EQ(form->menu.MenuMsgHour[3]->caption(), "3時間ごと(&3)");
+    EXPECT_TRUE(form->menu.MenuMsgBox->checked());
     for (MenuItem* m :
-         {form->MenuShowHourMsg, form->MenuShowRunedMsg, form->MenuBalloonHint, form->MenuVoice,
-          form->MenuNoShowDialogOnPower, form->MenuNoShowInfoWindowOnResume}) {
+         {form->menu.MenuShowHourMsg, form->menu.MenuShowRunedMsg, form->menu.MenuBalloonHint,
+          form->menu.MenuVoice, form->menu.MenuNoShowDialogOnPower,
+          form->menu.MenuNoShowInfoWindowOnResume}) {
         EXPECT_FALSE(m->checked()) << m->name();
     }
     // The three notification styles are independent check marks, not radio items.
-    EXPECT_TRUE(form->MenuVoice->autoCheck);
-    EXPECT_FALSE(form->MenuVoice->radioItem);
-    EXPECT_EQ(form->MenuVoice->groupIndex, 2);
+    EXPECT_TRUE(form->menu.MenuVoice->autoCheck);
+    EXPECT_FALSE(form->menu.MenuVoice->radioItem);
+    EXPECT_EQ(form->menu.MenuVoice->groupIndex, 2);
     // Top-level order with separators.
     std::vector<std::string> names;
     for (const auto& item : form->PopupMenu1.items()) {
@@ -99,7 +100,7 @@ TEST(PopupMenu, CheckingAnIntervalUnchecksTheOthers) {
     auto form = fp.createForm();
     form->PopupMenu1.findCommand(cmd::MsgHour1 + 2)->click();
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(form->MenuMsgHour[n]->checked(), n == 3);
+        EXPECT_EQ(form->menu.MenuMsgHour[n]->checked(), n == 3);
     }
 }
 
@@ -110,11 +111,11 @@ TEST(FormCreate, LaysOutTheBottomRowAt96Dpi) {
     auto form = fp.createForm();
     EXPECT_EQ(form->Window.clientWidth(), 464);
     EXPECT_EQ(form->Window.clientHeight(), 169);
-    EXPECT_EQ(form->BtnStartUp->bounds(), (Rect{155, 134, 129, 25}));
-    EXPECT_EQ(form->BtnMinimize->bounds(), (Rect{294, 134, 75, 25}));
-    EXPECT_EQ(form->BtnClose->bounds(), (Rect{379, 134, 75, 25}));
-    EXPECT_EQ(form->Panel1->top(), 129);
-    EXPECT_EQ(form->Panel1->width(), 464);
+    EXPECT_EQ(form->controls.BtnStartUp->bounds(), (Rect{155, 134, 129, 25}));
+    EXPECT_EQ(form->controls.BtnMinimize->bounds(), (Rect{294, 134, 75, 25}));
+    EXPECT_EQ(form->controls.BtnClose->bounds(), (Rect{379, 134, 75, 25}));
+    EXPECT_EQ(form->controls.Panel1->top(), 129);
+    EXPECT_EQ(form->controls.Panel1->width(), 464);
 }
 
 TEST(FormCreate, FindsItsFoldersAndMakesTheDataFolder) {
@@ -173,7 +174,7 @@ TEST(FormCreate, OnlyOurShortcutWithTheArgumentMakesAStartUpLaunch) {
         EXPECT_EQ(form->TrayIcon1.hint(),
                   c.startUp ? "起動中...3分後から操作できます。" : "起動中...");
         EXPECT_EQ(form->clock().AppStartTime, c.startUp ? fp.clock.now() : 0);
-        EXPECT_EQ(form->BtnStartUp->caption(),
+        EXPECT_EQ(form->controls.BtnStartUp->caption(),
                   c.shortcut ? "スタートアップから削除" : "スタートアップに登録");
         EXPECT_TRUE(form->Timer1.enabled());
     }
@@ -189,16 +190,16 @@ TEST(FormCreate, ASpoiledDetectionStillCreatesTheWholeWindow) {
     auto form = fp.createForm();
 
     EXPECT_EQ(fp.dialogs.errors, std::vector<std::string>{"no shell link object"});
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップに登録");
     EXPECT_EQ(form->startMode(), StartMode::Normal);
-    ASSERT_EQ(form->MenuMsgHourInterval->items().size(), 5u);
+    ASSERT_EQ(form->menu.MenuMsgHourInterval->items().size(), 5u);
     for (int n = 1; n <= 5; ++n) {
-        ASSERT_NE(form->MenuMsgHour[n], nullptr) << n;
+        ASSERT_NE(form->menu.MenuMsgHour[n], nullptr) << n;
     }
     EXPECT_TRUE(form->Timer1.enabled());
 
-    form->MenuShowHourMsg->click();
-    EXPECT_TRUE(form->MenuShowHourMsg->checked());
+    form->menu.MenuShowHourMsg->click();
+    EXPECT_TRUE(form->menu.MenuShowHourMsg->checked());
     form->Timer1.tick();  // the first tick determines the start times
     fp.clock.advanceMs(60'000);
     form->Timer1.tick();  // an hour after the boot: the first hourly reminder
@@ -212,13 +213,13 @@ TEST(Handlers, ExpandTogglesThePanelCaptionAndHint) {
     FakePlatform fp;
     auto form = fp.createForm();
     form->BtnExpandClick();
-    EXPECT_TRUE(form->Panel1->visible());
-    EXPECT_EQ(form->BtnExpand->caption(), "▲");
-    EXPECT_EQ(form->BtnExpand->hint(), "その他の情報を隠します");
+    EXPECT_TRUE(form->controls.Panel1->visible());
+    EXPECT_EQ(form->controls.BtnExpand->caption(), "▲");
+    EXPECT_EQ(form->controls.BtnExpand->hint(), "その他の情報を隠します");
     form->BtnExpandClick();
-    EXPECT_FALSE(form->Panel1->visible());
-    EXPECT_EQ(form->BtnExpand->caption(), "▼");
-    EXPECT_EQ(form->BtnExpand->hint(), "その他の情報を表示します");
+    EXPECT_FALSE(form->controls.Panel1->visible());
+    EXPECT_EQ(form->controls.BtnExpand->caption(), "▼");
+    EXPECT_EQ(form->controls.BtnExpand->hint(), "その他の情報を表示します");
 }
 
 TEST(Handlers, TrayClickRestoresShowsAndDropsTheTaskbarButton) {
@@ -231,7 +232,7 @@ TEST(Handlers, TrayClickRestoresShowsAndDropsTheTaskbarButton) {
     EXPECT_EQ(fp.host.showCalls, 1);
     EXPECT_EQ(fp.host.setForegroundCalls, 1);
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 1);
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 1);
     form->PopupMenu1.findCommand(cmd::ShowMainForm)->click();
     EXPECT_EQ(fp.host.showCalls, 2);
 }
@@ -239,7 +240,7 @@ TEST(Handlers, TrayClickRestoresShowsAndDropsTheTaskbarButton) {
 TEST(Handlers, CloseHelpAndVersion) {
     FakePlatform fp;
     auto form = fp.createForm();
-    form->BtnClose->click();
+    form->controls.BtnClose->click();
     form->PopupMenu1.findCommand(cmd::End)->click();
     EXPECT_EQ(fp.host.closeCalls, 2);
     form->PopupMenu1.findCommand(cmd::Help)->click();

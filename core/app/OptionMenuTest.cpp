@@ -20,7 +20,7 @@ const std::string kWriteError = "設定ファイル「" + kConfig + "」に書�
 
 struct Switch {
     const char* name;
-    MenuItem* MainForm::*item;
+    MenuItem* MainMenuItems::*item;
     std::function<bool(const MainForm&)> value;
     const char* section;
     const char* key;
@@ -28,23 +28,23 @@ struct Switch {
 
 const std::vector<Switch>& switches() {
     static const std::vector<Switch> table = {
-        {"hourly reminder", &MainForm::MenuShowHourMsg,
+        {"hourly reminder", &MainMenuItems::MenuShowHourMsg,
          [](const MainForm& f) { return f.reminderOptions().hourly; }, "ShowHourMsg", "Value"},
-        {"daily reminder", &MainForm::MenuShowRunedMsg,
+        {"daily reminder", &MainMenuItems::MenuShowRunedMsg,
          [](const MainForm& f) { return f.reminderOptions().daily; }, "ShowRunedMsg", "Value"},
-        {"message box", &MainForm::MenuMsgBox,
+        {"message box", &MainMenuItems::MenuMsgBox,
          [](const MainForm& f) { return f.reminderOptions().styles.msgBox; }, "MsgShowStyle",
          "MsgBox"},
-        {"balloon", &MainForm::MenuBalloonHint,
+        {"balloon", &MainMenuItems::MenuBalloonHint,
          [](const MainForm& f) { return f.reminderOptions().styles.balloonHint; }, "MsgShowStyle",
          "BalloonHint"},
-        {"voice", &MainForm::MenuVoice,
+        {"voice", &MainMenuItems::MenuVoice,
          [](const MainForm& f) { return f.reminderOptions().styles.voice; }, "MsgShowStyle",
          "Voice"},
-        {"no question on power", &MainForm::MenuNoShowDialogOnPower,
+        {"no question on power", &MainMenuItems::MenuNoShowDialogOnPower,
          [](const MainForm& f) { return f.powerOptions().noShowDialogOnPower; },
          "NoShowDialogOnPower", "Value"},
-        {"no window on resume", &MainForm::MenuNoShowInfoWindowOnResume,
+        {"no window on resume", &MainMenuItems::MenuNoShowInfoWindowOnResume,
          [](const MainForm& f) { return f.powerOptions().noShowInfoWindowOnResume; },
          "NoShowInfoWindowOnResume", "Value"},
     };
@@ -54,7 +54,7 @@ const std::vector<Switch>& switches() {
 int checkedInterval(const MainForm& form) {
     int found = 0;
     for (int n = 1; n <= 5; ++n) {
-        if (form.MenuMsgHour[n]->checked()) {
+        if (form.menu.MenuMsgHour[n]->checked()) {
             EXPECT_EQ(found, 0) << "more than one interval checked";
             found = n;
         }
@@ -78,9 +78,9 @@ TEST(KeptOptions, SetTheOptionsAndTheMarksAtCreation) {
     auto form = fp.createForm();
     for (const Switch& s : switches()) {
         SCOPED_TRACE(s.name);
-        const bool expected = s.item != &MainForm::MenuMsgBox;
+        const bool expected = s.item != &MainMenuItems::MenuMsgBox;
         EXPECT_EQ(s.value(*form), expected);
-        EXPECT_EQ(((*form).*s.item)->checked(), expected);
+        EXPECT_EQ((form->menu.*s.item)->checked(), expected);
     }
     EXPECT_EQ(form->reminderOptions().interval, 4);
     EXPECT_EQ(checkedInterval(*form), 4);
@@ -94,8 +94,8 @@ TEST(KeptOptions, ARefusedConversionIsReportedOnceAndTheMenuStillFollowsIt) {
     fp.ini().failWrites = true;
     auto form = fp.createForm();
     EXPECT_EQ(fp.dialogs.messages, std::vector<std::string>{kWriteError});
-    EXPECT_TRUE(form->MenuBalloonHint->checked());
-    EXPECT_FALSE(form->MenuMsgBox->checked());
+    EXPECT_TRUE(form->menu.MenuBalloonHint->checked());
+    EXPECT_FALSE(form->menu.MenuMsgBox->checked());
     EXPECT_TRUE(form->reminderOptions().styles.balloonHint);
     EXPECT_FALSE(form->reminderOptions().styles.msgBox);
 }
@@ -107,7 +107,7 @@ TEST(OptionClick, FlipsTheOptionMovesTheMarkAndWritesAtOnce) {
         SCOPED_TRACE(s.name);
         FakePlatform fp;
         auto form = fp.createForm();
-        MenuItem& item = *((*form).*s.item);
+        MenuItem& item = *(form->menu.*s.item);
         const bool before = s.value(*form);
         for (const bool now : {!before, before}) {
             item.click();
@@ -127,7 +127,7 @@ TEST(OptionClick, TheMarkIsDrawnFromTheOptionNeverReadBack) {
         SCOPED_TRACE(s.name);
         FakePlatform fp;
         auto form = fp.createForm();
-        MenuItem& item = *((*form).*s.item);
+        MenuItem& item = *(form->menu.*s.item);
         const bool before = s.value(*form);
         item.setChecked(!before);
         item.click();
@@ -142,7 +142,7 @@ TEST(OptionClick, AnIntervalWritesItsHoursAndLeavesOneItemChecked) {
     auto form = fp.createForm();
     for (const int n : {3, 3, 5, 1}) {
         SCOPED_TRACE(n);
-        form->MenuMsgHour[n]->click();
+        form->menu.MenuMsgHour[n]->click();
         EXPECT_EQ(form->reminderOptions().interval, n);
         EXPECT_EQ(checkedInterval(*form), n);
         EXPECT_EQ(fp.ini().readString("ShowHourMsg", "Interval"), std::to_string(n));
@@ -155,7 +155,7 @@ TEST(OptionClick, ARefusedWriteIsReportedOncePerClickAndTheOptionStays) {
         FakePlatform fp;
         auto form = fp.createForm();
         fp.ini().failWrites = true;
-        MenuItem& item = *((*form).*s.item);
+        MenuItem& item = *(form->menu.*s.item);
         const bool before = s.value(*form);
         item.click();
         EXPECT_EQ(s.value(*form), !before);
@@ -168,7 +168,7 @@ TEST(OptionClick, ARefusedWriteIsReportedOncePerClickAndTheOptionStays) {
     FakePlatform fp;
     auto form = fp.createForm();
     fp.ini().failWrites = true;
-    form->MenuMsgHour[2]->click();
+    form->menu.MenuMsgHour[2]->click();
     EXPECT_EQ(form->reminderOptions().interval, 2);
     EXPECT_EQ(checkedInterval(*form), 2);
     EXPECT_EQ(fp.dialogs.messages, std::vector<std::string>{kWriteError});
@@ -211,7 +211,7 @@ TEST(FormCloseQuery, AShutDownWithAnUnwritableFileReportsItOnce) {
     auto form = fp.createForm();
     fp.ini().failWrites = true;
     fp.dialogs.answer = BoxAnswer::Yes;
-    form->BtnShutDown->click();
+    form->controls.BtnShutDown->click();
     ASSERT_EQ(fp.host.closeCalls, 1);
     for (int close = 0; close < 2; ++close) {
         bool canClose = true;

@@ -15,7 +15,7 @@ namespace {
 
 using testing::FakePlatform;
 
-using ButtonField = std::unique_ptr<Button> MainForm::*;
+using ButtonField = std::unique_ptr<Button> MainControls::*;
 
 struct SleepButton {
     const char* name;
@@ -25,8 +25,8 @@ struct SleepButton {
 };
 
 constexpr SleepButton kSleepButtons[] = {
-    {"sleep", &MainForm::BtnSleep, PowerAction::Sleep, "スリープにできません。"},
-    {"hibernate", &MainForm::BtnKyushi, PowerAction::Hibernate, "休止状態にできません。"},
+    {"sleep", &MainControls::BtnSleep, PowerAction::Sleep, "スリープにできません。"},
+    {"hibernate", &MainControls::BtnKyushi, PowerAction::Hibernate, "休止状態にできません。"},
 };
 
 // A window as it is once the buttons are usable: the timer runs and the PC slept once before.
@@ -46,7 +46,7 @@ struct Scene {
         fp.clock.advanceMs(60'000);
         earlierSleep = form->clock().SleepStartTime;  // what a refused sleep must leave
     }
-    void press(ButtonField button) { ((*form).*button)->click(); }
+    void press(ButtonField button) { (form->controls.*button)->click(); }
 };
 
 TEST(PowerButtons, ASleepNotesItsStartAndStopsTheTimerBeforeTheRequest) {
@@ -86,7 +86,7 @@ TEST(PowerButtons, TheSuspendAndResumeBroadcastsTakeOverTheSleep) {
         resumed = s.fp.clock.now();
         s.form->WMPowerBroadcast(PowerEvent::Resume);
     };
-    s.form->BtnKyushi->click();
+    s.form->controls.BtnKyushi->click();
     // The sleep counts from the system's suspend, a second after the click.
     EXPECT_EQ(s.form->clock().TotalSleepingSeconds - sleptBefore, 1800);
     EXPECT_EQ(s.form->clock().SleepEndTime, resumed);
@@ -123,9 +123,9 @@ TEST(PowerButtons, SessionEndingButtonsCloseThroughTheNormalPath) {
         ButtonField button;
         PowerAction action;
     } cases[] = {
-        {"shut down", &MainForm::BtnShutDown, PowerAction::ShutDown},
-        {"restart", &MainForm::BtnReboot, PowerAction::Reboot},
-        {"log off", &MainForm::BtnLogOff, PowerAction::LogOff},
+        {"shut down", &MainControls::BtnShutDown, PowerAction::ShutDown},
+        {"restart", &MainControls::BtnReboot, PowerAction::Reboot},
+        {"log off", &MainControls::BtnLogOff, PowerAction::LogOff},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,12 +157,12 @@ TEST(PowerButtons, AShutDownWaitsForTheSystemsAnswerWhileTheClockRuns) {
         SCOPED_TRACE(c.name);
         Scene s(false);
         s.fp.power.result = PowerRequestResult::Pending;
-        s.press(&MainForm::BtnShutDown);
-        const std::string before = s.form->Label1->caption();
+        s.press(&MainControls::BtnShutDown);
+        const std::string before = s.form->controls.Label1->caption();
         s.fp.clock.advanceMs(1'000);
         s.form->Timer1.tick();
         EXPECT_TRUE(s.form->Timer1.enabled());
-        EXPECT_NE(s.form->Label1->caption(), before);
+        EXPECT_NE(s.form->controls.Label1->caption(), before);
         EXPECT_EQ(s.fp.host.closeCalls, 0);
         EXPECT_TRUE(s.fp.dialogs.messages.empty());
 

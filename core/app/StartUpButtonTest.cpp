@@ -24,15 +24,15 @@ TEST(StartUpButton, DeletesTheFoundShortcutAndRegistersAgain) {
     FakePlatform fp;
     fp.shortcuts.files = {link("Start Me.lnk", kExe)};
     auto form = fp.createForm();
-    ASSERT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
+    ASSERT_EQ(form->controls.BtnStartUp->caption(), "スタートアップから削除");
 
     form->BtnStartUpClick();
     EXPECT_EQ(fp.shortcuts.deleted, std::vector<std::string>{kStartup + "Start Me.lnk"});
     EXPECT_TRUE(fp.shortcuts.files.empty());
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップに登録");
 
     form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップから削除");
     ASSERT_EQ(fp.shortcuts.files.size(), 1u);
     EXPECT_EQ(fp.shortcuts.files[0].path, kStartup + "Mirokane.lnk");
     EXPECT_EQ(fp.shortcuts.files[0].link->arguments, "/S");
@@ -46,13 +46,13 @@ TEST(StartUpButton, FailuresKeepTheCaption) {
     auto form = fp.createForm();
     fp.shortcuts.failCreate = true;
     form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップに登録");
 
     fp.shortcuts.failCreate = false;
     form->BtnStartUpClick();
     fp.shortcuts.failDelete = true;
     form->BtnStartUpClick();
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップから削除");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップから削除");
     EXPECT_EQ(fp.dialogs.messages,
               (std::vector<std::string>{"スタートアップに登録できませんでした。",
                                         "スタートアップに登録しました。",
@@ -65,7 +65,7 @@ TEST(StartUpButton, AMissingShellObjectEndsTheClickWithoutAMessage) {
     fp.shortcuts.shellObjectMissing = true;
     EXPECT_THROW(form->BtnStartUpClick(), ShellObjectError);
     EXPECT_TRUE(fp.dialogs.messages.empty());
-    EXPECT_EQ(form->BtnStartUp->caption(), "スタートアップに登録");
+    EXPECT_EQ(form->controls.BtnStartUp->caption(), "スタートアップに登録");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(TickCostTest, ANewSecondSetsOnlyTheTextsThatCanBeSeen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (form->Panel1->visible() != c.panelShown) {
+        if (form->controls.Panel1->visible() != c.panelShown) {
             form->BtnExpandClick();
         }
         form->Window.setWindowState(c.state);
@@ -110,41 +110,44 @@ TEST_F(TickCostTest, TheCollapsedPanelIsBroughtUpToDateWhenItIsShown) {
     for (int i = 0; i < 9; ++i) {
         tick(500);
     }
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間:");  // as stored: never set while hidden
+    EXPECT_EQ(form->controls.LblWorkTime->caption(),
+              "実稼働時間:");  // as stored: never set while hidden
     form->BtnExpandClick();
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大0日2時間0分5秒");
-    EXPECT_EQ(form->LblAfterInstallTime->caption(),
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間: 最大0日2時間0分5秒");
+    EXPECT_EQ(form->controls.LblAfterInstallTime->caption(),
               installAgeText(installTexts(InstalledSystem::Windows),
                              SplitElapsed(form->clock().WindowsInstallTime, fp.clock.current)));
-    EXPECT_EQ(form->BtnClose->top(), form->Panel1->top() + form->Panel1->height() + 10);
+    EXPECT_EQ(form->controls.BtnClose->top(),
+              form->controls.Panel1->top() + form->controls.Panel1->height() + 10);
 
     form->BtnExpandClick();  // collapsed again: the buttons move up at once
-    EXPECT_EQ(form->BtnClose->top(), form->BtnExpand->top() + form->BtnExpand->height() + 10);
+    EXPECT_EQ(form->controls.BtnClose->top(),
+              form->controls.BtnExpand->top() + form->controls.BtnExpand->height() + 10);
 }
 
 // A restored minimised window shows the current texts at the next tick.
 TEST_F(TickCostTest, ARestoredWindowCatchesUpAtTheNextTick) {
-    const std::string before = form->Label1->caption();
+    const std::string before = form->controls.Label1->caption();
     form->Window.setWindowState(WindowState::Minimized);
     tick(3000);
-    EXPECT_EQ(form->Label1->caption(), before);
+    EXPECT_EQ(form->controls.Label1->caption(), before);
     form->Window.setWindowState(WindowState::Normal);
     tick(500);
-    EXPECT_NE(form->Label1->caption().find("0日2時間0分4秒経過"), std::string::npos);
+    EXPECT_NE(form->controls.Label1->caption().find("0日2時間0分4秒経過"), std::string::npos);
 }
 
 // The shell may bring the button back when the window is shown or the taskbar is re-created;
 // the window's view reports those (HideTaskbarButton). The core itself asks after the
 // determination and when the tray icon brings the window back, never on a plain tick.
 TEST_F(TickCostTest, TheTaskbarIsAskedAfterTheDeterminationAndTheTrayClickOnly) {
-    const int afterStart = fp.taskbar.deleteTabCalls;
+    const int afterStart = fp.taskbar.hideButtonCalls;
     EXPECT_GE(afterStart, 1);
     for (int i = 0; i < 100; ++i) {
         tick(500);
     }
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, afterStart);
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, afterStart);
     form->TrayIcon1.click();
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, afterStart + 1);
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, afterStart + 1);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
         }
         return shown;
     }
-    std::string headline() const { return form->Label1->caption(); }
+    std::string headline() const { return form->controls.Label1->caption(); }
 
     FakePlatform fp;
     std::unique_ptr<MainForm> form;
@@ -79,16 +79,16 @@ TEST_F(TickTest, TheFirstTickShowsTheProvisionalBootAndDeterminesAtOnce) {
     EXPECT_TRUE(determined());
     EXPECT_EQ(form->clock().SystemStartTime, addMilliseconds(now, -12'000));
     EXPECT_EQ(form->clock().TempSystemStartTime, 0.0);
-    for (const Control* c : {static_cast<const Control*>(form->GroupBoxPower.get()),
-                             static_cast<const Control*>(form->BtnStartUp.get()),
-                             static_cast<const Control*>(form->BtnMinimize.get()),
-                             static_cast<const Control*>(form->BtnClose.get()),
-                             static_cast<const Control*>(form->BtnExpand.get())}) {
+    for (const Control* c : {static_cast<const Control*>(form->controls.GroupBoxPower.get()),
+                             static_cast<const Control*>(form->controls.BtnStartUp.get()),
+                             static_cast<const Control*>(form->controls.BtnMinimize.get()),
+                             static_cast<const Control*>(form->controls.BtnClose.get()),
+                             static_cast<const Control*>(form->controls.BtnExpand.get())}) {
         EXPECT_TRUE(c->enabled()) << c->name();
     }
     EXPECT_EQ(form->TrayIcon1.popupMenu(), &form->PopupMenu1);
     EXPECT_EQ(form->TrayIcon1.hint(), "Mirokane?");
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 2);  // by the determination and by the tick
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 2);  // by the determination and by the tick
     EXPECT_EQ(fp.host.processMessagesCalls, 0);
     EXPECT_TRUE(fp.dialogs.messages.empty());
 
@@ -97,7 +97,7 @@ TEST_F(TickTest, TheFirstTickShowsTheProvisionalBootAndDeterminesAtOnce) {
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 0日0時間0分12秒経過\r\nPC作業開始から\r\n 0時間0分12秒経過");
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 2);  // not on every tick
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 2);  // not on every tick
     EXPECT_EQ(fp.installDate.reads, 1);       // never determined twice
 }
 
@@ -109,8 +109,8 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     EXPECT_EQ(createdHint, "起動中...3分後から操作できます。");
     tick();
     EXPECT_FALSE(determined());
-    EXPECT_TRUE(form->BtnMinimize->enabled());
-    EXPECT_FALSE(form->BtnClose->enabled());
+    EXPECT_TRUE(form->controls.BtnMinimize->enabled());
+    EXPECT_FALSE(form->controls.BtnClose->enabled());
     EXPECT_EQ(form->TrayIcon1.hint(), createdHint);
     EXPECT_GT(form->clock().TempSystemStartTime, 0.0);
 
@@ -124,7 +124,7 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     EXPECT_FALSE(determined());
     EXPECT_EQ(form->TrayIcon1.hint(), "起動中...1分後から操作できます。");
     EXPECT_EQ(fp.host.processMessagesCalls, 0);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 0);
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 0);
 
     advance(1);  // 60 s: the determination, then the full display in the same tick
     tick();
@@ -132,10 +132,10 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     EXPECT_TRUE(fp.resumeEvents.asked.empty());
     EXPECT_EQ(fp.logonSessions.asked, 0);
     EXPECT_EQ(form->clock().TempSystemStartTime, 0.0);
-    EXPECT_TRUE(form->BtnClose->enabled());
+    EXPECT_TRUE(form->controls.BtnClose->enabled());
     EXPECT_EQ(form->TrayIcon1.hint().rfind("Mirokane?\r\n ", 0), 0u);
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.deleteTabCalls, 1);  // by the determination
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 1);  // by the determination
 
     advance(500);
     tick();
@@ -171,7 +171,7 @@ TEST_F(TickTest, AFailingSourceIsToldOnceAndTheProgramRunsInFullMode) {
     create();
     tick();
     EXPECT_EQ(fp.dialogs.messages, Texts{"WMI が見つかりません"});
-    EXPECT_TRUE(form->BtnClose->enabled());
+    EXPECT_TRUE(form->controls.BtnClose->enabled());
     advance(500);
     tick();
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
@@ -275,12 +275,12 @@ TEST_F(TickTest, ANoticeDueAgainWhileItsBoxIsOpenIsNotShownTwice) {
     fp.clock.uptimeMs = 4 * kHour;
     create();
     turnOnReminders(false, true);
-    form->MenuMsgHourClick(*form->MenuMsgHour[2]);
+    form->MenuMsgHourClick(*form->menu.MenuMsgHour[2]);
     tick();
     int boxes = 0;
     fp.dialogs.whileModal = [&] {
         if (++boxes == 1) {
-            form->MenuMsgHourClick(*form->MenuMsgHour[1]);
+            form->MenuMsgHourClick(*form->menu.MenuMsgHour[1]);
             advance(500);
             tick();
         }
@@ -314,7 +314,7 @@ TEST_F(TickTest, ATickNestedInTheDeterminationsFailureBoxDoesNotDetermineAgain) 
     EXPECT_EQ(fp.resumeEvents.asked.size(), 1u);
     ASSERT_EQ(headlines.size(), 3u);
     EXPECT_NE(headlines[0], headlines[2]);
-    EXPECT_TRUE(form->BtnClose->enabled());
+    EXPECT_TRUE(form->controls.BtnClose->enabled());
     EXPECT_EQ(form->TrayIcon1.popupMenu(), &form->PopupMenu1);
 }
 
@@ -433,10 +433,10 @@ TEST_F(TickTest, SettingTheClockChangesNeitherTheRunningTimeNorTheReminders) {
         f->Timer1.tick();
 
         EXPECT_EQ(p.installDate.reads, 1);
-        EXPECT_EQ(f->Label1->caption(),
+        EXPECT_EQ(f->controls.Label1->caption(),
                   "PC起動から　　　0日0時間30分1秒経過\r\nPC作業開始から　0時間30分1秒経過");
-        EXPECT_EQ(f->LblWorkTime->caption(), "実稼働時間: 最大0日0時間30分1秒");
-        EXPECT_EQ(f->LblSystemStartTime->caption(),
+        EXPECT_EQ(f->controls.LblWorkTime->caption(), "実稼働時間: 最大0日0時間30分1秒");
+        EXPECT_EQ(f->controls.LblSystemStartTime->caption(),
                   "PC起動時刻: " +
                       formatDateTime(addMilliseconds(p.clock.current,
                                                      -static_cast<std::int64_t>(p.clock.uptimeMs)),
@@ -446,7 +446,7 @@ TEST_F(TickTest, SettingTheClockChangesNeitherTheRunningTimeNorTheReminders) {
         // Time runs on from there as usual.
         p.clock.advanceMs(30 * kMinute);
         f->Timer1.tick();
-        EXPECT_EQ(f->Label1->caption(),
+        EXPECT_EQ(f->controls.Label1->caption(),
                   "PC起動から　　　0日1時間0分1秒経過\r\nPC作業開始から　1時間0分1秒経過");
         EXPECT_EQ(boxTexts(p), Texts{"PC作業開始から1時間経ちました。"});
     }
@@ -486,7 +486,7 @@ TEST_F(TickTest, AResumeDuringTheStartUpWaitIsTheWorkStart) {
         EXPECT_EQ(f->clock().LastLogOnTime, appStart);
         EXPECT_EQ(f->clock().TotalSleepingSeconds, c.sleepMs / kSecond);
         const std::int64_t sinceResume = millisecondsBetween(resumed, p.clock.current);
-        EXPECT_THAT(f->Label1->caption(),
+        EXPECT_THAT(f->controls.Label1->caption(),
                     ::testing::EndsWith("\r\nPC作業開始から　0時間0分" +
                                         std::to_string(sinceResume / kSecond) + "秒経過"));
 
@@ -538,7 +538,7 @@ TEST(SleepAcrossAClockChange, CountsTheSleepAndTheWorkStartInTheNewTerms) {
         p.clock.advanceMs(500);
         f->Timer1.tick();
         EXPECT_EQ(f->clock().SleepEndTime, addMilliseconds(p.clock.current, -500));
-        EXPECT_EQ(f->LblWorkTime->caption(), "実稼働時間: 最大0日0時間30分1秒");
+        EXPECT_EQ(f->controls.LblWorkTime->caption(), "実稼働時間: 最大0日0時間30分1秒");
         p.clock.advanceMs(kHour - 1000);
         f->Timer1.tick();
         EXPECT_EQ(boxTexts(p), Texts{});
@@ -591,14 +591,14 @@ TEST_F(TickTest, ASleepOfSeveralDaysIsTakenOffTheWorkingTime) {
 
     tick();
     EXPECT_EQ(headline(), "PC起動から　　　3日5時間50分0秒経過\r\nPC作業開始から　0時間0分0秒経過");
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大0日0時間50分0秒");
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間: 最大0日0時間50分0秒");
     // Only the current day is told, and the hours count from the resume.
     EXPECT_EQ(newBoxes(), Texts{"PC起動から3日経ちました。"});
 
     advance(kHour);
     tick();
     EXPECT_EQ(headline(), "PC起動から　　　3日6時間50分0秒経過\r\nPC作業開始から　1時間0分0秒経過");
-    EXPECT_EQ(form->LblWorkTime->caption(), "実稼働時間: 最大0日1時間50分0秒");
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), "実稼働時間: 最大0日1時間50分0秒");
     EXPECT_EQ(newBoxes(), Texts{"PC作業開始から1時間経ちました。"});
 
     // The total is kept for a later run of the same boot.

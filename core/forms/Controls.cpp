@@ -81,11 +81,11 @@ void Control::setColor(Color c) {
 }
 
 Label::Label(std::string name, Control* parent, Rect bounds, std::string caption,
-             ITextMetrics* metrics, bool autoSize, bool wordWrap, ControlKind kind)
+             ITextMetrics* metrics, LabelSize size, LabelWrap wrap, ControlKind kind)
     : Control(kind, std::move(name), parent, bounds, std::move(caption)),
       metrics_(metrics),
-      autoSize_(autoSize),
-      wordWrap_(wordWrap) {}
+      autoSize_(size == LabelSize::ToCaption),
+      wordWrap_(wrap == LabelWrap::Words) {}
 
 void Label::adjustSize() {
     if (!autoSize_ || metrics_ == nullptr) {

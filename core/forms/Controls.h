@@ -103,11 +103,15 @@ private:
     Observer observer_;
 };
 
+// Whether a label takes the size of its caption, and whether its caption wraps at words.
+enum class LabelSize { Fixed, ToCaption };
+enum class LabelWrap { None, Words };
+
 // A label that can size itself to its caption (auto-size) through the platform's text metrics.
 class Label : public Control {
 public:
     Label(std::string name, Control* parent, Rect bounds, std::string caption,
-          ITextMetrics* metrics, bool autoSize, bool wordWrap,
+          ITextMetrics* metrics, LabelSize size, LabelWrap wrap,
           ControlKind kind = ControlKind::Label);
 
     bool autoSize() const { return autoSize_; }

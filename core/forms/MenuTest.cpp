@@ -55,12 +55,12 @@ TEST(MenuItem, FindsItemsByCommand) {
 
 TEST(Label, AutoSizeFollowsCaptionAndFont) {
     testing::FakeTextMetrics metrics;
-    Label label("l", nullptr, {8, 0, 1, 1}, "", &metrics, true, false);
+    Label label("l", nullptr, {8, 0, 1, 1}, "", &metrics, LabelSize::ToCaption, LabelWrap::None);
     label.setFont({.family = "x", .pixelSize = 20, .bold = false, .color = 0});
     label.setCaption("ab\r\nあ");
     EXPECT_EQ(label.width(), 20);
     EXPECT_EQ(label.height(), 40);
-    Label fixed("f", nullptr, {8, 0, 5, 5}, "", &metrics, false, true);
+    Label fixed("f", nullptr, {8, 0, 5, 5}, "", &metrics, LabelSize::Fixed, LabelWrap::Words);
     fixed.setCaption("long text");
     EXPECT_EQ(fixed.width(), 5);
 }

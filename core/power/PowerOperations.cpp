@@ -1,30 +1,6 @@
 #include "core/power/PowerOperations.h"
 
-#include <array>
-#include <utility>
-
 namespace mk {
-
-namespace {
-
-constexpr std::array<std::pair<std::string_view, PowerAction>, 5> kPowerButtons{{
-    {"BtnShutDown", PowerAction::ShutDown},
-    {"BtnReboot", PowerAction::Reboot},
-    {"BtnLogOff", PowerAction::LogOff},
-    {"BtnSleep", PowerAction::Sleep},
-    {"BtnKyushi", PowerAction::Hibernate},
-}};
-
-}  // namespace
-
-std::optional<PowerAction> findPowerAction(std::string_view buttonName) {
-    for (const auto& [name, action] : kPowerButtons) {
-        if (name == buttonName) {
-            return action;
-        }
-    }
-    return std::nullopt;
-}
 
 bool isSleepAction(PowerAction action) {
     return action == PowerAction::Sleep || action == PowerAction::Hibernate;

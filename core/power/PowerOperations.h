@@ -16,9 +16,6 @@ struct PowerOptions {
     bool noShowInfoWindowOnResume = false;  // minimise the window before a sleep
 };
 
-// The action of a power button, or nothing for any other control.
-std::optional<PowerAction> findPowerAction(std::string_view buttonName);
-
 // Sleep and hibernation put the PC into a state and return; the others end the session.
 bool isSleepAction(PowerAction action);
 

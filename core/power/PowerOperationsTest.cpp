@@ -74,17 +74,6 @@ struct PowerFixture : ::testing::Test {
     }
 };
 
-TEST(PowerTable, EachPowerButtonHasItsActionAndNoOtherControlHasOne) {
-    for (const PowerButton& b : kButtons) {
-        SCOPED_TRACE(b.name);
-        EXPECT_EQ(findPowerAction(b.name), b.action);
-    }
-    for (const char* other : {"BtnStartUp", "BtnClose", "btnreboot", ""}) {
-        SCOPED_TRACE(other);
-        EXPECT_EQ(findPowerAction(other), std::nullopt);
-    }
-}
-
 TEST(PowerTable, OnlySleepAndHibernationTakeNi) {
     for (const PowerButton& b : kButtons) {
         SCOPED_TRACE(b.name);

@@ -94,17 +94,29 @@ StartUpDetection StartUpRegistration::DetectStartUp(const std::vector<std::strin
     const std::string startupFolder = GetSpecialFolder(SpecialFolder::Startup);
     ALinkFilePath.clear();
     ALinkFilePath = FindLinkToFile(exe_, startupFolder);
+    state_ = ALinkFilePath.empty() ? StartUpState::NotRegistered : StartUpState::Registered;
     return {.registered = !ALinkFilePath.empty(),
             .startUpLaunch = isStartUpLaunch(ALinkFilePath, arguments)};
 }
 
 bool StartUpRegistration::registerProgram() {
     CreateShortCut(exe_, startup::kLinkName, SpecialFolder::Startup);
+    if (CreateShortCutOk) {
+        state_ = StartUpState::Registered;
+    }
     return CreateShortCutOk;
 }
 
 bool StartUpRegistration::removeProgram() {
-    return shortcuts_.deleteFile(ALinkFilePath);
+    const bool removed = shortcuts_.deleteFile(ALinkFilePath);
+    if (removed) {
+        state_ = StartUpState::NotRegistered;
+    }
+    return removed;
+}
+
+const char* startUpCaption(StartUpState state) {
+    return state == StartUpState::Registered ? "スタートアップから削除" : "スタートアップに登録";
 }
 
 }  // namespace mk

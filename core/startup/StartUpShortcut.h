@@ -12,9 +12,13 @@ namespace mk {
 namespace startup {
 inline constexpr const char* kArgument = "/S";
 inline constexpr const char* kLinkName = "Mirokane";
-inline constexpr const char* kRegisterCaption = "スタートアップに登録";
-inline constexpr const char* kRemoveCaption = "スタートアップから削除";
 }  // namespace startup
+
+// Whether the program's shortcut is in the Startup folder, as far as this run knows.
+enum class StartUpState { NotRegistered, Registered };
+
+// The start-up button offers the step that changes the state.
+const char* startUpCaption(StartUpState state);
 
 std::string withTrailingDelimiter(const std::string& folder, char delim);
 
@@ -51,6 +55,8 @@ public:
     bool registerProgram();
     // Deletes the shortcut found or made; true when it is gone.
     bool removeProgram();
+    // Changes only when a detection, a registration or a removal succeeds.
+    StartUpState state() const { return state_; }
 
     void CreateShortCut(const std::string& target, const std::string& name, SpecialFolder folder);
     std::string GetSpecialFolder(SpecialFolder folder);
@@ -70,6 +76,7 @@ private:
     std::string LinkFileName;
     std::string WorkDirectory;
     std::string Arguments;
+    StartUpState state_ = StartUpState::NotRegistered;
 };
 
 }  // namespace mk

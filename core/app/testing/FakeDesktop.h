@@ -11,8 +11,8 @@ namespace mk::testing {
 
 class FakeTaskbar : public ITaskbar {
 public:
-    void deleteTab() override { ++deleteTabCalls; }
-    int deleteTabCalls = 0;
+    void hideButton() override { ++hideButtonCalls; }
+    int hideButtonCalls = 0;
 };
 
 class FakeFolders : public IFolders {

@@ -46,7 +46,7 @@ struct BoundWindow {
     QApplication& application = app();  // before any widget
     BoundWindow() {
         label = std::make_unique<Label>("Info", nullptr, Rect{8, 8, 100, 20}, "起動中...", &metrics,
-                                        true, false);
+                                        LabelSize::ToCaption, LabelWrap::None);
         button = std::make_unique<Button>("Hide", nullptr, Rect{10, 40, 75, 25}, "非表示");
         group = std::make_unique<GroupBox>("Power", nullptr, Rect{10, 70, 200, 60}, "電源操作");
         inGroup = std::make_unique<Button>("Sleep", group.get(), Rect{5, 20, 70, 25}, "スリープ");

@@ -208,12 +208,12 @@ TEST_F(WindowFixture, TheTimerTicksOnInsideANoticeBox) {
     bool closed = false;
     platform.dialogs.whileModal = [&] {
         const int before = ticks;
-        headlineAtOpen = form->Label1->caption();
+        headlineAtOpen = form->controls.Label1->caption();
         QEventLoop box;
         QTimer::singleShot(1500, &box, &QEventLoop::quit);
         box.exec();
         ticksInBox = ticks - before;
-        headlineAtClose = form->Label1->caption();
+        headlineAtClose = form->controls.Label1->caption();
         closed = true;
     };
 

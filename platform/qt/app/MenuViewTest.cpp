@@ -44,18 +44,18 @@ TEST_F(MenuFixture, TopLevelItemsKeepTheModelsOrderSeparatorsAndAccelerators) {
                            "電源操作で確認ダイアログを出さない(&D)",
                            "スリープ/休止状態から復帰後に情報画面を表示しない", "-", "情報表示(&S)",
                            "-", "ヘルプ(&R)", "バージョン情報(&V)", "-", "終了(&E)"}));
-    ASSERT_NE(submenuOf(form->MenuMsgHourInterval), nullptr);
-    ASSERT_NE(submenuOf(form->MenuMsgShowStyle), nullptr);
-    EXPECT_EQ(submenuOf(form->MenuMsgShowStyle)->actions().size(), 3);
+    ASSERT_NE(submenuOf(form->menu.MenuMsgHourInterval), nullptr);
+    ASSERT_NE(submenuOf(form->menu.MenuMsgShowStyle), nullptr);
+    EXPECT_EQ(submenuOf(form->menu.MenuMsgShowStyle)->actions().size(), 3);
 }
 
 TEST_F(MenuFixture, IntervalItemsAreOneExclusiveGroupOfFive) {
-    QActionGroup* group = of(form->MenuMsgHour[1])->actionGroup();
+    QActionGroup* group = of(form->menu.MenuMsgHour[1])->actionGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->isExclusive());
     EXPECT_EQ(group->actions().size(), 5);
     for (int n = 1; n <= 5; ++n) {
-        QAction* a = of(form->MenuMsgHour[static_cast<std::size_t>(n)]);
+        QAction* a = of(form->menu.MenuMsgHour[static_cast<std::size_t>(n)]);
         EXPECT_EQ(a->actionGroup(), group);
         EXPECT_TRUE(a->isCheckable());
         EXPECT_EQ(a->isChecked(), n == 1) << n;
@@ -69,10 +69,11 @@ TEST_F(MenuFixture, CheckItemsShowTheModelsMarksAndPlainItemsNone) {
         bool checked;
     };
     const Row rows[] = {
-        {form->MenuMsgBox, true, true},         // a checked option
-        {form->MenuBalloonHint, false, false},  // an unchecked option: no empty box
-        {form->MenuShowHourMsg, false, false}, {form->MenuHelp, false, false},  // a plain command
-        {form->MenuEnd, false, false},
+        {form->menu.MenuMsgBox, true, true},         // a checked option
+        {form->menu.MenuBalloonHint, false, false},  // an unchecked option: no empty box
+        {form->menu.MenuShowHourMsg, false, false},
+        {form->menu.MenuHelp, false, false},  // a plain command
+        {form->menu.MenuEnd, false, false},
     };
     for (const Row& r : rows) {
         QAction* a = of(r.item);
@@ -84,30 +85,31 @@ TEST_F(MenuFixture, CheckItemsShowTheModelsMarksAndPlainItemsNone) {
 }
 
 TEST_F(MenuFixture, ChoosingAnItemReachesTheFormAndTheMarksFollowIt) {
-    of(form->MenuMsgHour[3])->trigger();
+    of(form->menu.MenuMsgHour[3])->trigger();
     settle();
     EXPECT_EQ(form->reminderOptions().interval, 3);
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(of(form->MenuMsgHour[static_cast<std::size_t>(n)])->isChecked(), n == 3) << n;
+        EXPECT_EQ(of(form->menu.MenuMsgHour[static_cast<std::size_t>(n)])->isChecked(), n == 3)
+            << n;
     }
 
-    of(form->MenuShowHourMsg)->trigger();
+    of(form->menu.MenuShowHourMsg)->trigger();
     settle();
     EXPECT_TRUE(form->reminderOptions().hourly);
-    EXPECT_TRUE(of(form->MenuShowHourMsg)->isChecked());
+    EXPECT_TRUE(of(form->menu.MenuShowHourMsg)->isChecked());
 
     // Chosen again, an option is cleared: the mark goes with it.
-    of(form->MenuMsgBox)->trigger();
+    of(form->menu.MenuMsgBox)->trigger();
     settle();
     EXPECT_FALSE(form->reminderOptions().styles.msgBox);
-    EXPECT_FALSE(of(form->MenuMsgBox)->isChecked());
+    EXPECT_FALSE(of(form->menu.MenuMsgBox)->isChecked());
 }
 
 TEST_F(MenuFixture, MarksChangedBehindTheMenusBackShowWhenItOpens) {
     form->MenuVoiceClick();
-    EXPECT_FALSE(of(form->MenuVoice)->isChecked());
-    emit submenuOf(form->MenuMsgShowStyle)->aboutToShow();
-    EXPECT_TRUE(of(form->MenuVoice)->isChecked());
+    EXPECT_FALSE(of(form->menu.MenuVoice)->isChecked());
+    emit submenuOf(form->menu.MenuMsgShowStyle)->aboutToShow();
+    EXPECT_TRUE(of(form->menu.MenuVoice)->isChecked());
 }
 
 }  // namespace

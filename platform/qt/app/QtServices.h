@@ -67,7 +67,7 @@ public:
 // is nothing left to remove later.
 class Taskbar : public ITaskbar {
 public:
-    void deleteTab() override {}
+    void hideButton() override {}
 };
 
 }  // namespace mk::qt

@@ -41,7 +41,7 @@ void Dialogs::showError(const std::string& text) {
     win::showError(owner != nullptr ? owner : owners_(DialogOwner::MainWindow), text);
 }
 
-void Taskbar::deleteTab() {
+void Taskbar::hideButton() {
     if (!tried_) {
         tried_ = true;
         if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,

@@ -30,7 +30,7 @@ private:
 class Taskbar : public ITaskbar {
 public:
     explicit Taskbar(std::function<HWND()> window) : window_(std::move(window)) {}
-    void deleteTab() override;
+    void hideButton() override;
 
 private:
     std::function<HWND()> window_;

@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, ALaterRelayoutKeepsTheUsersMoveAfterTheFormPlacedTheWindo
 // Nothing else does, not a message pass nor a timer tick.
 TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
     processPendingMessages();
-    EXPECT_EQ(fakes.taskbar.deleteTabCalls, 1) << "shown by showCentred";
+    EXPECT_EQ(fakes.taskbar.hideButtonCalls, 1) << "shown by showCentred";
 
     const HWND w = window.hwnd();
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
@@ -95,11 +95,11 @@ TEST_F(MainWindowTest, TheTaskbarIsAskedOnlyWhenTheButtonCanHaveComeBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         processPendingMessages();
-        const int before = fakes.taskbar.deleteTabCalls;
+        const int before = fakes.taskbar.hideButtonCalls;
         c.act();
-        EXPECT_EQ(fakes.taskbar.deleteTabCalls, before) << "asked before the message loop ran";
+        EXPECT_EQ(fakes.taskbar.hideButtonCalls, before) << "asked before the message loop ran";
         processPendingMessages();
-        EXPECT_EQ(fakes.taskbar.deleteTabCalls - before, c.asks);
+        EXPECT_EQ(fakes.taskbar.hideButtonCalls - before, c.asks);
     }
 }
 
