@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks every project include in core/, platform/ and speech/ against cmake/Layers.txt.
+"""Checks every project include in core/, platform/, speech/ and support/ against cmake/Layers.txt.
 
 Usage: check_layers.py SOURCE_ROOT [LAYERS_FILE]. Prints each include that goes the wrong way
 and exits with 1 when there is one.
@@ -8,8 +8,8 @@ import pathlib
 import re
 import sys
 
-CHECKED = ("core", "platform", "speech")
-PROJECT_ROOTS = ("core/", "platform/", "speech/", "tests/")
+CHECKED = ("core", "platform", "speech", "support")
+PROJECT_ROOTS = ("core/", "platform/", "speech/", "support/", "tests/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".in"}
 

@@ -2,14 +2,17 @@
 // One engine instance over SAPI's Japanese voice. Used on the thread that created it (the
 // caller's COM apartment).
 
-#include "speech/win32/Com.h"
-
 #include <optional>
 #include <string>
+
+#include "support/win32/Com.h"
 
 struct ISpVoice;
 
 namespace mk::speech {
+
+using com::ComApartment;
+using com::ComPtr;
 
 class SapiVoice {
 public:

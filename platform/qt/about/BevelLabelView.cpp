@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 

@@ -10,7 +10,7 @@
 #include "core/about/MakerSite.h"
 #include "core/testing/FakeIniStore.h"
 #include "platform/qt/about/VersionDialog.h"
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {

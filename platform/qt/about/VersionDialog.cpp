@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "core/about/MakerSite.h"
+#include "platform/qt/about/BevelLabelView.h"
 
 namespace mk::qt {
 
@@ -25,6 +26,9 @@ VersionDialog::VersionDialog(VersionDialogDeps deps)
 
     views_ = std::make_unique<ControlViews>(
         *this, call_, QPixmap::fromImage(resourcePng(QStringLiteral(":/mirokane/Logo.png"))));
+    views_->makeBevelLabel = [](QWidget* parent, const Control& c) -> QWidget* {
+        return new BevelLabelView(parent, static_cast<const BevelLabel&>(c));
+    };
     views_->createAll(form_->Window.controls());
     views_->onHover = [this](Control& c, bool entered) {
         if (&c == form_->LblURL.get()) {

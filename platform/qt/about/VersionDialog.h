@@ -9,8 +9,8 @@
 #include "core/about/VersionForm.h"
 #include "core/about/VersionDialog.h"
 #include "core/settings/IniStore.h"
-#include "platform/qt/app/ControlViews.h"
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/ControlViews.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 

@@ -35,7 +35,7 @@
 #include "platform/linux/startup/AutostartService.h"
 #include "platform/qt/about/VersionDialog.h"
 #include "platform/qt/app/MainWindow.h"
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace {
 
@@ -139,12 +139,14 @@ int run(int& argc, char** argv) {
 
     qt::MainWindow* mainWindow = nullptr;
     VersionDialogSlot versionDialog;
-    qt::Dialogs dialogs([&](DialogOwner owner) -> QWidget* {
-        if (owner == DialogOwner::VersionWindow && versionDialog.dialog) {
-            return versionDialog.dialog.get();
-        }
-        return owner == DialogOwner::None ? nullptr : mainWindow;
-    });
+    qt::Dialogs dialogs(
+        [&](DialogOwner owner) -> QWidget* {
+            if (owner == DialogOwner::VersionWindow && versionDialog.dialog) {
+                return versionDialog.dialog.get();
+            }
+            return owner == DialogOwner::None ? nullptr : mainWindow;
+        },
+        std::string(kAppTitle));
     // An error that a handler does not catch ends that handler only: it is shown and the
     // program carries on.
     const qt::CoreCall call = [&dialogs](const std::function<void()>& f) {

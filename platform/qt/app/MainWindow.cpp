@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWindow>
 
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 

@@ -8,12 +8,20 @@
 
 #include <memory>
 
+#include "core/app/DesktopServices.h"
 #include "core/app/MainForm.h"
-#include "platform/qt/app/ControlViews.h"
-#include "platform/qt/app/MenuView.h"
+#include "platform/qt/common/ControlViews.h"
+#include "platform/qt/common/MenuView.h"
 #include "platform/qt/notify/DesktopNotifier.h"
 
 namespace mk::qt {
+
+// The main window is a tool window from its creation, which keeps it out of the taskbar; there
+// is nothing left to remove later.
+class Taskbar : public ITaskbar {
+public:
+    void hideButton() override {}
+};
 
 class MainWindow : public QWidget, public IFormHost {
 public:

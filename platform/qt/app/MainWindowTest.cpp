@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/app/testing/FakePlatform.h"
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {

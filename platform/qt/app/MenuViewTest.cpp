@@ -1,6 +1,6 @@
 // What the accessibility bus cannot show of the tray menu: which items form the exclusive
 // interval choice, which carry marks, and that the marks follow the model.
-#include "platform/qt/app/MenuView.h"
+#include "platform/qt/common/MenuView.h"
 
 #include <gtest/gtest.h>
 

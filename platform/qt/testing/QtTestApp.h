@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/qt/app/ControlViews.h"
+#include "platform/qt/common/ControlViews.h"
 
 namespace mk::qt::testing {
 

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "support/win32/Com.h"
+
 namespace mk::win {
 
 struct HandleCloser {
@@ -122,65 +124,8 @@ struct ModuleFreer {
 };
 using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
-// A COM interface pointer that releases what it holds.
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() { reset(); }
-    ComPtr(const ComPtr& o) : p_(o.p_) {
-        if (p_) {
-            p_->AddRef();
-        }
-    }
-    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For out-parameters: releases the current pointer first.
-    T** put() {
-        reset();
-        return &p_;
-    }
-    void** putVoid() { return reinterpret_cast<void**>(put()); }
-    void reset() {
-        if (p_) {
-            std::exchange(p_, nullptr)->Release();
-        }
-    }
-    template <typename U>
-    ComPtr<U> as(REFIID iid) const {
-        ComPtr<U> out;
-        if (p_) {
-            p_->QueryInterface(iid, out.putVoid());
-        }
-        return out;
-    }
-
-private:
-    T* p_ = nullptr;
-};
-
-// Initialises COM for the calling thread (single-threaded apartment) for its lifetime.
-class ComApartment {
-public:
-    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (ok_) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool ok_;
-};
+using com::ComApartment;
+using com::ComPtr;
 
 // The readable description of an error code (GetLastError or HRESULT), trimmed: from the
 // module's message table when one is given, else or then from the system's; "0x…" when no table

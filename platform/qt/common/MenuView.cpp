@@ -1,8 +1,8 @@
-#include "platform/qt/app/MenuView.h"
+#include "platform/qt/common/MenuView.h"
 
 #include <QActionGroup>
 
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-#include "core/app/ProgramEntry.h"
 #include "core/forms/Theme.h"
 
 // Outside any namespace, as the resource compiler names its function there.
@@ -116,9 +115,6 @@ QWidget* activeOr(QWidget* fallback) {
     return active != nullptr ? active : fallback;
 }
 
-const QString kTitle =
-    QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size()));
-
 }  // namespace
 
 BoxAnswer Dialogs::messageBox(DialogOwner owner, const std::string& text,
@@ -140,13 +136,13 @@ BoxAnswer Dialogs::messageBox(DialogOwner owner, const std::string& text,
 }
 
 void Dialogs::showMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, kTitle, toQt(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, toQt(title_), toQt(text), QMessageBox::Ok,
                     activeOr(owners_(DialogOwner::MainWindow)));
     runBox(box, false);
 }
 
 void Dialogs::showError(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, kTitle, toQt(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, toQt(title_), toQt(text), QMessageBox::Ok,
                     activeOr(owners_(DialogOwner::MainWindow)));
     runBox(box, true);
 }

@@ -49,6 +49,8 @@ public:
 
     // The pointer entered (true) or left (false) a label's area.
     std::function<void(Control&, bool)> onHover;
+    // Makes the view of a bevel label, which only the version dialog has and draws.
+    std::function<QWidget*(QWidget* parent, const Control& c)> makeBevelLabel;
 
 private:
     QWidget* create(Control& c);

@@ -1,4 +1,4 @@
-#include "platform/qt/app/ControlViews.h"
+#include "platform/qt/common/ControlViews.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -14,8 +14,7 @@
 #include <algorithm>
 
 #include "core/forms/Theme.h"
-#include "platform/qt/about/BevelLabelView.h"
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 
@@ -199,7 +198,7 @@ QWidget* ControlViews::create(Control& c) {
             w->setFocusPolicy(Qt::NoFocus);
             break;
         case ControlKind::BevelLabel:
-            w = new BevelLabelView(parent, static_cast<const BevelLabel&>(c));
+            w = makeBevelLabel ? makeBevelLabel(parent, c) : new QWidget(parent);
             break;
         case ControlKind::Image:
             w = new ImageView(parent, logo_);

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/forms/Menu.h"
-#include "platform/qt/app/ControlViews.h"
+#include "platform/qt/common/ControlViews.h"
 
 namespace mk::qt {
 

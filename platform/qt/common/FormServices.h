@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "core/app/DesktopServices.h"
 #include "core/forms/Dialogs.h"
 #include "core/forms/Shell.h"
 #include "core/forms/TextMetrics.h"
@@ -48,7 +47,9 @@ using OwnerResolver = std::function<QWidget*(DialogOwner)>;
 // and a caller from outside (an accessibility client) is never blocked by an exec().
 class Dialogs : public IDialogs {
 public:
-    explicit Dialogs(OwnerResolver owners) : owners_(std::move(owners)) {}
+    // title: the caption of the program's own messages and errors.
+    Dialogs(OwnerResolver owners, std::string title)
+        : owners_(std::move(owners)), title_(std::move(title)) {}
     BoxAnswer messageBox(DialogOwner owner, const std::string& text, const std::string& caption,
                          BoxStyle style) override;
     void showMessage(const std::string& text) override;
@@ -56,18 +57,12 @@ public:
 
 private:
     OwnerResolver owners_;
+    std::string title_;
 };
 
 class Shell : public IShell {
 public:
     void open(DialogOwner owner, const std::string& fileOrUrl) override;
-};
-
-// The main window is a tool window from its creation, which keeps it out of the taskbar; there
-// is nothing left to remove later.
-class Taskbar : public ITaskbar {
-public:
-    void hideButton() override {}
 };
 
 }  // namespace mk::qt

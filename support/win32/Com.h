@@ -1,26 +1,27 @@
 #pragma once
-// The library's own COM owners: it ships as a DLL of its own and shares no code with the program.
+// Owners of COM references and of a thread's COM apartment, header-only, shared by the program
+// and by the speech library, which ships as a DLL of its own and includes nothing of the program.
 
 #include <objbase.h>
 
 #include <utility>
 
-namespace mk::speech {
+namespace mk::com {
 
-// Owns one reference to a COM interface.
+// A COM interface pointer that releases what it holds.
 template <typename T>
 class ComPtr {
 public:
     ComPtr() = default;
     ~ComPtr() { reset(); }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr&& o) noexcept {
-        if (this != &o) {
-            reset();
-            p_ = std::exchange(o.p_, nullptr);
+    ComPtr(const ComPtr& o) : p_(o.p_) {
+        if (p_) {
+            p_->AddRef();
         }
+    }
+    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ComPtr& operator=(ComPtr o) noexcept {
+        std::swap(p_, o.p_);
         return *this;
     }
 
@@ -37,6 +38,14 @@ public:
         if (p_) {
             std::exchange(p_, nullptr)->Release();
         }
+    }
+    template <typename U>
+    ComPtr<U> as(REFIID iid) const {
+        ComPtr<U> out;
+        if (p_) {
+            p_->QueryInterface(iid, out.putVoid());
+        }
+        return out;
     }
 
 private:
@@ -59,4 +68,4 @@ private:
     bool ok_;
 };
 
-}  // namespace mk::speech
+}  // namespace mk::com

@@ -1,4 +1,4 @@
-#include "platform/qt/app/ControlViews.h"
+#include "platform/qt/common/ControlViews.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/app/QtServices.h"
+#include "platform/qt/common/FormServices.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 namespace mk::qt {
