@@ -209,7 +209,7 @@ find_process() {
     local launcher=$1 pattern=$2 pid
     for _ in $(seq 1 100); do
         for pid in $launcher $(pgrep -f -- "$pattern" 2>/dev/null); do
-            if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$pattern" &&
+            if { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q -- "$pattern" &&
                 { [ -z "$own_env" ] || tr '\0' '\n' <"/proc/$pid/environ" | grep -qx -- "$own_env"; }; then
                 echo "$pid"
                 return 0
