@@ -1,18 +1,29 @@
 // The floor for the Linux program's idle cost: a bare Qt window of our own with one label and a
-// tray icon whose texts change every 500 ms, and nothing else. scripts/bench-idle.sh measures
-// it beside the program. Not a test.
+// tray icon whose texts change every 500 ms, and nothing else; a click in it hides it to the tray,
+// as the program's own button does. scripts/bench-idle.sh measures it beside the program. Not a
+// test.
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace {
+
+class HidingWindow : public QWidget {
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { hide(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
+    HidingWindow window;
     window.setWindowTitle("BareQtWindow");
     auto* label = new QLabel(&window);
     auto* layout = new QVBoxLayout(&window);

@@ -1,6 +1,7 @@
 // The floor for Mirokane's idle cost on Windows: a bare window of our own with one label and a
-// tray icon whose texts change every 500 ms, and nothing else. scripts/bench-idle.sh measures
-// it beside the program. Not a test.
+// tray icon whose texts change every 500 ms, and nothing else; a click in it hides it to the tray,
+// as the program's own button does. scripts/bench-idle.sh measures it beside the program. Not a
+// test.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -28,6 +29,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             Shell_NotifyIconW(NIM_MODIFY, &tray);
             return 0;
         }
+        case WM_LBUTTONUP:
+            ShowWindow(hwnd, SW_HIDE);
+            return 0;
         case WM_DESTROY:
             Shell_NotifyIconW(NIM_DELETE, &tray);
             PostQuitMessage(0);
@@ -47,9 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                          .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                          .lpszClassName = L"BareWindow"};
     RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"BareWindow", L"BareWindow", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 320, 120, nullptr, nullptr, instance,
-                                nullptr);
+    HWND hwnd = CreateWindowExW(0, L"BareWindow", L"BareWindow", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 320, 120, nullptr, nullptr, instance, nullptr);
     label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 10, 10,
                             280, 20, hwnd, nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),

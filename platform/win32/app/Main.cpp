@@ -73,6 +73,12 @@ int run(HINSTANCE instance) {
         return 0;
     }
 
+    // The work-start queries' child starts now and loads WMI while the window comes up; a
+    // system that keeps no work history is never asked.
+    const SystemFacts facts = systemFacts();
+    std::unique_ptr<WaitingWorkStartChild> waitingChild =
+        facts.workHistory == WorkHistory::Kept ? WaitingWorkStartChild::start() : nullptr;
+
     ComApartment com;
     const INITCOMMONCONTROLSEX icc{.dwSize = sizeof(INITCOMMONCONTROLSEX),
                                    .dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
@@ -98,13 +104,10 @@ int run(HINSTANCE instance) {
     Taskbar taskbar([&] { return window.hwnd(); });
     Folders folders;
     auto clock = makeClock();
-    const SystemFacts facts = systemFacts();
     auto registry = makeInstallDateRegistry();
     RegistryInstallDate installDate(*registry, *clock, facts.wow64);
     // WMI runs in a child copy of the program: its libraries would stay loaded here for good.
-    ChildWorkStartQueries workStartQueries([](const std::vector<std::string>& arguments) {
-        return runWorkStartChild(arguments, kChildTimeoutMs);
-    });
+    ChildWorkStartQueries workStartQueries(workStartChildRunner(waitingChild));
     EventLogResumes resumeEvents(workStartQueries, *clock);
     LogonSessionStarts logonSessions(workStartQueries, *clock);
     auto iniFiles = makeIniStoreFactory();
@@ -138,6 +141,10 @@ int run(HINSTANCE instance) {
         // The rest of the creation is skipped; the window still comes up and can be closed.
         showError(window.hwnd(), e.what());
         form.Timer1.setEnabled(true);
+    }
+    // A start-up launch determines without the queries: the waiting child is let go.
+    if (form.startMode() == StartMode::StartUp) {
+        waitingChild.reset();
     }
 
     versionDialog.make = [&] {

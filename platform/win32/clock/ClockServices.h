@@ -20,6 +20,9 @@ SystemFacts systemFacts();
 std::unique_ptr<IInstallDateRegistry> makeInstallDateRegistry();
 std::unique_ptr<IEventLogQuery> makeEventLogQuery();
 std::unique_ptr<ILogonSessionQuery> makeLogonSessionQuery();
+// Loads WMI's libraries and connects to it once, so that a later query does not wait for them.
+// For the query child only: the libraries stay loaded for good.
+void loadWmi();
 LocaleFormats userLocaleFormats();
 
 }  // namespace mk::win

@@ -182,6 +182,17 @@ public:
 
 }  // namespace
 
+void loadWmi() {
+    ComPtr<IWbemLocator> locator;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWbemLocator, locator.putVoid()))) {
+        ComPtr<IWbemServices> services;
+        const Bstr ns("root\\cimv2");
+        locator->ConnectServer(ns.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                               services.put());
+    }
+}
+
 std::unique_ptr<IEventLogQuery> makeEventLogQuery() {
     return std::make_unique<WmiEventLogQuery>();
 }

@@ -1,5 +1,8 @@
 #include "platform/win32/clock/WorkStartChild.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -14,6 +17,8 @@ namespace {
 // Far more than any answer; a child that writes more is not ours.
 constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 constexpr DWORD kPipeBufferBytes = 64 * 1024;
+// Far more than any request line.
+constexpr std::size_t kMaxRequestBytes = 4096;
 
 SourceError childFailed() {
     return {kChildFailedText};
@@ -115,52 +120,155 @@ std::optional<WorkStartAnswer> ChildWorkStartQueries::ask(const WorkStartRequest
     return text ? decodeAnswer(*text, request) : std::nullopt;
 }
 
-std::optional<std::string> runWorkStartChild(const std::vector<std::string>& arguments,
-                                             unsigned timeoutMs) {
+struct WaitingWorkStartChild::Pipes {
+    UniqueHandle process;
+    UniqueHandle answerReader;
+    UniqueHandle requestWriter;  // empty once the request is delivered
+};
+
+namespace {
+
+enum class ChildInput { None, Pipe };
+
+// Starts this program with the arguments, its standard output a pipe to us and, when asked, its
+// standard input a pipe from us.
+std::unique_ptr<WaitingWorkStartChild::Pipes> spawnChild(const std::vector<std::string>& arguments,
+                                                         ChildInput input) {
     const std::wstring program = programPath();
     if (program.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
     SECURITY_ATTRIBUTES inheritable{.nLength = sizeof(SECURITY_ATTRIBUTES),
                                     .lpSecurityDescriptor = nullptr,
                                     .bInheritHandle = TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inheritable, kPipeBufferBytes)) {
-        return std::nullopt;
+        return nullptr;
     }
-    const UniqueHandle reader(readEnd);
-    UniqueHandle writer(writeEnd);
-    // Only the child's end is handed down.
-    SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+    auto pipes = std::make_unique<WaitingWorkStartChild::Pipes>();
+    pipes->answerReader.reset(readEnd);
+    UniqueHandle answerWriter(writeEnd);
+    UniqueHandle requestReader;
+    if (input == ChildInput::Pipe) {
+        if (!CreatePipe(&readEnd, &writeEnd, &inheritable, kPipeBufferBytes)) {
+            return nullptr;
+        }
+        requestReader.reset(readEnd);
+        pipes->requestWriter.reset(writeEnd);
+        SetHandleInformation(pipes->requestWriter.get(), HANDLE_FLAG_INHERIT, 0);
+    }
+    // Only the child's ends are handed down.
+    SetHandleInformation(pipes->answerReader.get(), HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
-    startup.hStdOutput = writer.get();
+    startup.hStdInput = requestReader.get();
+    startup.hStdOutput = answerWriter.get();
     std::wstring line = commandLine(program, arguments);
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                         nullptr, nullptr, &startup, &started)) {
-        return std::nullopt;
+        return nullptr;
     }
-    const UniqueHandle process(started.hProcess);
+    pipes->process.reset(started.hProcess);
     const UniqueHandle thread(started.hThread);
-    // From here the child holds the only writing end: its exit closes the pipe.
-    writer.reset();
+    // From here the child holds the only writing end of its answer: its exit closes the pipe.
+    return pipes;
+}
 
+std::optional<std::string> answerOf(WaitingWorkStartChild::Pipes& pipes, unsigned timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    std::optional<std::string> text = readUntilClosed(reader.get(), process.get(), deadline);
+    std::optional<std::string> text =
+        readUntilClosed(pipes.answerReader.get(), pipes.process.get(), deadline);
     const ULONGLONG now = GetTickCount64();
     DWORD exitCode = 1;
     if (!text ||
-        WaitForSingleObject(process.get(), now < deadline ? static_cast<DWORD>(deadline - now)
-                                                          : 0) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(process.get(), &exitCode) || exitCode != 0) {
-        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(pipes.process.get(), now < deadline ? static_cast<DWORD>(deadline - now)
+                                                                : 0) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(pipes.process.get(), &exitCode) || exitCode != 0) {
+        TerminateProcess(pipes.process.get(), 1);
         return std::nullopt;
     }
     return text;
+}
+
+// The request a waiting child reads: its words on one line. Nothing when the input ended first,
+// which is how an unused child is dismissed.
+std::optional<std::vector<std::string>> requestFromInput() {
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in == nullptr || in == INVALID_HANDLE_VALUE || GetFileType(in) != FILE_TYPE_PIPE) {
+        return std::nullopt;
+    }
+    std::string line;
+    char c = 0;
+    DWORD read = 0;
+    while (line.size() < kMaxRequestBytes && ReadFile(in, &c, 1, &read, nullptr) && read == 1) {
+        if (c == '\n') {
+            std::vector<std::string> words;
+            for (std::size_t at = 0; at <= line.size();) {
+                const std::size_t space = std::min(line.find(' ', at), line.size());
+                words.push_back(line.substr(at, space - at));
+                at = space + 1;
+            }
+            return words;
+        }
+        line += c;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> runWorkStartChild(const std::vector<std::string>& arguments,
+                                             unsigned timeoutMs) {
+    const auto pipes = spawnChild(arguments, ChildInput::None);
+    return pipes ? answerOf(*pipes, timeoutMs) : std::nullopt;
+}
+
+WaitingWorkStartChild::WaitingWorkStartChild(std::unique_ptr<Pipes> pipes)
+    : pipes_(std::move(pipes)) {}
+
+WaitingWorkStartChild::~WaitingWorkStartChild() = default;
+
+std::unique_ptr<WaitingWorkStartChild> WaitingWorkStartChild::start() {
+    auto pipes =
+        spawnChild({std::string(kWorkStartSwitch), std::string(kRequestOnInput)}, ChildInput::Pipe);
+    return pipes
+               ? std::unique_ptr<WaitingWorkStartChild>(new WaitingWorkStartChild(std::move(pipes)))
+               : nullptr;
+}
+
+bool WaitingWorkStartChild::deliver(const std::vector<std::string>& arguments) {
+    if (!pipes_->requestWriter) {
+        return false;
+    }
+    std::string line;
+    for (const std::string& argument : arguments) {
+        line += (line.empty() ? "" : " ") + argument;
+    }
+    line += '\n';
+    DWORD written = 0;
+    const bool ok = WriteFile(pipes_->requestWriter.get(), line.data(),
+                              static_cast<DWORD>(line.size()), &written, nullptr) &&
+                    written == line.size();
+    pipes_->requestWriter.reset();
+    return ok;
+}
+
+std::optional<std::string> WaitingWorkStartChild::answer(unsigned timeoutMs) {
+    return answerOf(*pipes_, timeoutMs);
+}
+
+ChildRunner workStartChildRunner(std::unique_ptr<WaitingWorkStartChild>& waiting) {
+    return [&waiting](const std::vector<std::string>& arguments) {
+        if (const auto child = std::exchange(waiting, nullptr);
+            child && child->deliver(arguments)) {
+            return child->answer(kChildTimeoutMs);
+        }
+        return runWorkStartChild(arguments, kChildTimeoutMs);
+    };
 }
 
 std::optional<std::vector<std::string>> workStartChildArguments() {
@@ -179,15 +287,28 @@ std::optional<std::vector<std::string>> workStartChildArguments() {
 int answerWorkStartQueries(const std::vector<std::string>& arguments) {
     // No box of the system's either: a child that fails only ends.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    const std::optional<WorkStartRequest> request = parseChildArguments(arguments);
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!request || out == nullptr || out == INVALID_HANDLE_VALUE ||
-        GetFileType(out) != FILE_TYPE_PIPE) {
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_PIPE) {
         return 2;
     }
     std::string text;
     {
         ComApartment com;
+        std::optional<WorkStartRequest> request;
+        if (arguments ==
+            std::vector<std::string>{std::string(kWorkStartSwitch), std::string(kRequestOnInput)}) {
+            loadWmi();
+            const auto words = requestFromInput();
+            if (!words) {
+                return 0;  // dismissed unused
+            }
+            request = parseChildArguments(*words);
+        } else {
+            request = parseChildArguments(arguments);
+        }
+        if (!request) {
+            return 2;
+        }
         auto log = makeEventLogQuery();
         auto sessions = makeLogonSessionQuery();
         text = encodeAnswer(gatherAnswer(*request, *log, *sessions));
