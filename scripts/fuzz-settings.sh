@@ -9,18 +9,19 @@ seconds=${MK_FUZZ_SECONDS:-120}
 mkdir -p "$out/corpus"
 
 sources=(
-    core/settings/fuzz/SettingsFuzz.cpp
+    core/app/fuzz/SettingsFuzz.cpp
+    core/app/StoredSettings.cpp
     core/settings/ValueText.cpp
     core/settings/DateTimeParse.cpp
     core/settings/IniValues.cpp
-    core/settings/StoredSettings.cpp
-    core/notify/NoticeRules.cpp
+    core/settings/SettingsFile.cpp
+    core/clock/KeptClock.cpp
     core/settings/IniFile.cpp
     core/common/DateTime.cpp
     core/common/DateText.cpp
 )
 exe=$out/settings_fuzz
-newest=$(cd "$root" && ls -t "${sources[@]}" core/settings/*.h core/common/*.h | head -1)
+newest=$(cd "$root" && ls -t "${sources[@]}" core/app/StoredSettings.h core/settings/*.h core/common/*.h | head -1)
 if [ ! -x "$exe" ] || [ "$root/$newest" -nt "$exe" ]; then
     (cd "$root" && clang++ -std=c++20 -g -O1 -I"$root" \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
@@ -31,4 +32,4 @@ cd "$out"
 # A fixed seed and a fixed number of runs make the test command's run repeatable; set
 # MK_FUZZ_SEED and MK_FUZZ_RUNS to explore further.
 "$exe" -seed="${MK_FUZZ_SEED:-1}" -runs="${MK_FUZZ_RUNS:-300000}" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 corpus "$root/core/settings/fuzz/seeds"
+    -print_final_stats=1 corpus "$root/core/app/fuzz/seeds"

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/app/StoredForm.h"
+#include "core/app/StoredSettings.h"
 #include "core/clock/ElapsedText.h"
 #include "core/clock/StartTimeRules.h"
 #include "core/common/WholeUnits.h"
@@ -17,6 +18,7 @@ MainForm::MainForm(AppPlatform platform) : p_(std::move(platform)), power_(p_.po
     buildStoredForm();
     buildMenu();
     bindHandlers();
+    syncMenuMarks();
 }
 
 int MainForm::scaled(int designPixels) const {
@@ -85,11 +87,13 @@ void MainForm::buildMenu() {
         item->radioItem = s.mark == MenuMark::Radio;
         item->autoCheck = s.autoCheck;
         item->tag = s.tag;
-        item->setChecked(s.checked);
         const bool inSubmenu = s.level == MenuLevel::Submenu;
         MenuItem& parent = inSubmenu ? *submenu : PopupMenu1;
         MenuItem& added = parent.add(std::move(item));
         menu.*s.member = &added;
+        if (!std::holds_alternative<std::monostate>(s.option)) {
+            optionItems_.push_back({.item = &added, .option = s.option});
+        }
         if (!inSubmenu) {
             submenu = &added;
         }
@@ -110,23 +114,20 @@ void MainForm::bindHandlers() {
     Timer1.onTimer = [this] { Timer1Timer(); };
     TrayIcon1.onClick = [this] { TrayIcon1Click(); };
 
-    menu.MenuShowHourMsg->onClick = [this](MenuItem&) { MenuShowHourMsgClick(); };
-    menu.MenuShowRunedMsg->onClick = [this](MenuItem&) { MenuShowRunedMsgClick(); };
-    menu.MenuMsgBox->onClick = [this](MenuItem&) { MenuMsgBoxClick(); };
-    menu.MenuBalloonHint->onClick = [this](MenuItem&) { MenuBalloonHintClick(); };
-    menu.MenuVoice->onClick = [this](MenuItem&) { MenuVoiceClick(); };
-    menu.MenuNoShowDialogOnPower->onClick = [this](MenuItem&) { MenuNoShowDialogOnPowerClick(); };
-    menu.MenuNoShowInfoWindowOnResume->onClick = [this](MenuItem&) {
-        MenuNoShowInfoWindowOnResumeClick();
-    };
+    for (const OptionItem& o : optionItems_) {
+        o.item->onClick = [this](MenuItem& sender) { MenuOptionClick(sender); };
+    }
     menu.MenuShowMainForm->onClick = [this](MenuItem&) { TrayIcon1Click(); };
     menu.MenuHelp->onClick = [this](MenuItem&) { MenuHelpClick(); };
     menu.MenuVersion->onClick = [this](MenuItem&) { MenuVersionClick(); };
     menu.MenuEnd->onClick = [this](MenuItem&) { MenuEndClick(); };
 }
 
+// The four more intervals show the same option as MenuMsgHour0, each with its hours as tag.
 void MainForm::makeIntervalItems() {
     menu.MenuMsgHour[1] = menu.MenuMsgHour0;
+    const auto first = std::ranges::find(optionItems_, menu.MenuMsgHour0, &OptionItem::item);
+    const OptionSlot interval = first->option;
     for (int n = 2; n <= 5; ++n) {
         const std::string digits = std::to_string(n);
         auto item = std::make_unique<MenuItem>("", digits + "時間ごと(&" + digits + ")",
@@ -134,10 +135,9 @@ void MainForm::makeIntervalItems() {
         item->radioItem = true;
         item->groupIndex = 1;
         item->tag = n;
+        item->onClick = [this](MenuItem& sender) { MenuOptionClick(sender); };
         menu.MenuMsgHour[n] = &menu.MenuMsgHourInterval->add(std::move(item));
-    }
-    for (int n = 1; n <= 5; ++n) {
-        menu.MenuMsgHour[n]->onClick = [this](MenuItem& sender) { MenuMsgHourClick(sender); };
+        optionItems_.push_back({.item = menu.MenuMsgHour[n], .option = interval});
     }
     syncMenuMarks();
 }
@@ -210,8 +210,8 @@ void MainForm::FormDestroy() {
 }
 
 void MainForm::LoadSettings() {
-    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
-    const std::optional<StoredSettings> s = file.load(now());
+    IIniStore& store = p_.iniFiles.open(configPath());
+    const std::optional<StoredSettings> s = loadStoredSettings(store, p_.locale, now());
     if (!s) {
         return;
     }
@@ -220,7 +220,7 @@ void MainForm::LoadSettings() {
     power_.options() = s->power;
     syncMenuMarks();
     if (s->conversionWriteFailed) {
-        p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
+        p_.dialogs.showMessage(settingsWriteErrorText(store.path()));
     }
 }
 
@@ -233,7 +233,7 @@ void MainForm::FormCloseQuery(bool& /*canClose*/) {
 // A session end right after our own close asks again; the user is told once.
 void MainForm::saveClock() {
     SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
-    if (!file.saveClock(clock_.kept(), now()) && !closeFailureShown_) {
+    if (!file.writeAll(clock_.kept(), now()) && !closeFailureShown_) {
         closeFailureShown_ = true;
         p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
     }
@@ -539,72 +539,65 @@ void MainForm::showBalloon(const std::string& title, const std::string& text) {
 
 // --- Options ---------------------------------------------------------------------------------
 
+template <>
+ReminderOptions& MainForm::optionsOf<ReminderOptions>() {
+    return options_;
+}
+template <>
+DeliveryStyles& MainForm::optionsOf<DeliveryStyles>() {
+    return options_.styles;
+}
+template <>
+PowerOptions& MainForm::optionsOf<PowerOptions>() {
+    return power_.options();
+}
+
 // The menu's marks are drawn from the options, never read back from it.
 void MainForm::syncMenuMarks() {
-    menu.MenuShowHourMsg->setChecked(options_.hourly);
-    if (MenuItem* interval = menu.MenuMsgHour[static_cast<std::size_t>(options_.interval)]) {
-        interval->setChecked(true);
+    for (const OptionItem& o : optionItems_) {
+        std::visit(
+            [&](auto member) {
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+                    using M = MemberOf<decltype(member)>;
+                    const auto value = optionsOf<typename M::Class>().*member;
+                    if constexpr (std::is_same_v<typename M::Type, bool>) {
+                        o.item->setChecked(value);
+                    } else if (value == o.item->tag) {
+                        o.item->setChecked(true);
+                    }
+                }
+            },
+            o.option);
     }
-    menu.MenuShowRunedMsg->setChecked(options_.daily);
-    menu.MenuMsgBox->setChecked(options_.styles.msgBox);
-    menu.MenuBalloonHint->setChecked(options_.styles.balloonHint);
-    menu.MenuVoice->setChecked(options_.styles.voice);
-    menu.MenuNoShowDialogOnPower->setChecked(power_.options().noShowDialogOnPower);
-    menu.MenuNoShowInfoWindowOnResume->setChecked(power_.options().noShowInfoWindowOnResume);
 }
 
 // The option keeps its new value even when the file refuses it; the user is told.
-void MainForm::saveOption(Option option, int value) {
-    syncMenuMarks();
-    SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
-    if (!file.saveOption(option, value, now())) {
-        p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
-    }
-}
-
-void MainForm::MenuShowHourMsgClick() {
-    options_.hourly = !options_.hourly;
-    saveOption(Option::ShowHourMsg, options_.hourly);
-}
-
-void MainForm::MenuMsgHourClick(MenuItem& sender) {
-    if (sender.tag < 1 || sender.tag > 5) {
+void MainForm::MenuOptionClick(MenuItem& sender) {
+    const auto found = std::ranges::find(optionItems_, &sender, &OptionItem::item);
+    if (found == optionItems_.end()) {
         return;
     }
-    options_.interval = sender.tag;
-    saveOption(Option::Interval, options_.interval);
-}
-
-void MainForm::MenuShowRunedMsgClick() {
-    options_.daily = !options_.daily;
-    saveOption(Option::ShowRunedMsg, options_.daily);
-}
-
-void MainForm::MenuMsgBoxClick() {
-    options_.styles.msgBox = !options_.styles.msgBox;
-    saveOption(Option::MsgBox, options_.styles.msgBox);
-}
-
-void MainForm::MenuBalloonHintClick() {
-    options_.styles.balloonHint = !options_.styles.balloonHint;
-    saveOption(Option::BalloonHint, options_.styles.balloonHint);
-}
-
-void MainForm::MenuVoiceClick() {
-    options_.styles.voice = !options_.styles.voice;
-    saveOption(Option::Voice, options_.styles.voice);
-}
-
-void MainForm::MenuNoShowDialogOnPowerClick() {
-    PowerOptions& o = power_.options();
-    o.noShowDialogOnPower = !o.noShowDialogOnPower;
-    saveOption(Option::NoShowDialogOnPower, o.noShowDialogOnPower);
-}
-
-void MainForm::MenuNoShowInfoWindowOnResumeClick() {
-    PowerOptions& o = power_.options();
-    o.noShowInfoWindowOnResume = !o.noShowInfoWindowOnResume;
-    saveOption(Option::NoShowInfoWindowOnResume, o.noShowInfoWindowOnResume);
+    std::visit(
+        [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+                using M = MemberOf<decltype(member)>;
+                auto& options = optionsOf<typename M::Class>();
+                const auto& row = optionRow(member);
+                if constexpr (std::is_same_v<typename M::Type, bool>) {
+                    options.*member = !(options.*member);
+                } else if (row.accepts(sender.tag)) {
+                    options.*member = sender.tag;
+                } else {
+                    return;
+                }
+                syncMenuMarks();
+                SettingsFile file(p_.iniFiles.open(configPath()), p_.locale);
+                if (!file.write(row, options, now())) {
+                    p_.dialogs.showMessage(settingsWriteErrorText(file.path()));
+                }
+            }
+        },
+        found->option);
 }
 
 // --- Power and start-up ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/AppPlatform.h"
 #include "core/app/StoredForm.h"
@@ -64,14 +65,20 @@ public:
     void CheckNotifications(DateTime now);
 
     // --- Settings: each option click is written at once --------------------------------------
-    void MenuShowHourMsgClick();
-    void MenuMsgHourClick(MenuItem& sender);
-    void MenuShowRunedMsgClick();
-    void MenuMsgBoxClick();
-    void MenuBalloonHintClick();
-    void MenuVoiceClick();
-    void MenuNoShowDialogOnPowerClick();
-    void MenuNoShowInfoWindowOnResumeClick();
+    // Every option item runs this: the option its row names changes, the marks are drawn again
+    // and the option's key is written.
+    void MenuOptionClick(MenuItem& sender);
+    // The published handlers of the option items.
+    void MenuShowHourMsgClick() { MenuOptionClick(*menu.MenuShowHourMsg); }
+    void MenuMsgHourClick(MenuItem& sender) { MenuOptionClick(sender); }
+    void MenuShowRunedMsgClick() { MenuOptionClick(*menu.MenuShowRunedMsg); }
+    void MenuMsgBoxClick() { MenuOptionClick(*menu.MenuMsgBox); }
+    void MenuBalloonHintClick() { MenuOptionClick(*menu.MenuBalloonHint); }
+    void MenuVoiceClick() { MenuOptionClick(*menu.MenuVoice); }
+    void MenuNoShowDialogOnPowerClick() { MenuOptionClick(*menu.MenuNoShowDialogOnPower); }
+    void MenuNoShowInfoWindowOnResumeClick() {
+        MenuOptionClick(*menu.MenuNoShowInfoWindowOnResume);
+    }
 
     // --- Power and start-up ------------------------------------------------------------------
     void BtnRebootClick(Button& sender);
@@ -100,7 +107,9 @@ private:
     void layOutInitially();
     void LoadSettings();
     void syncMenuMarks();
-    void saveOption(Option option, int value);
+    // The value an option's member belongs to.
+    template <class Options>
+    Options& optionsOf();
     void saveClock();
 
     // What the shown texts were built from: a display with the same inputs builds nothing.
@@ -148,6 +157,12 @@ private:
 
     ReminderOptions options_;
     Reminders reminders_;
+    // The menu's option items and the option each shows, in the menu's order.
+    struct OptionItem {
+        MenuItem* item = nullptr;
+        OptionSlot option;
+    };
+    std::vector<OptionItem> optionItems_;
     PowerControl power_;
     std::unique_ptr<StartUpRegistration> startUp_;
 

@@ -11,7 +11,8 @@
 
 #include "core/forms/Controls.h"
 #include "core/forms/Menu.h"
-#include "core/power/PowerService.h"
+#include "core/notify/Reminders.h"
+#include "core/power/PowerOperations.h"
 
 namespace mk {
 
@@ -108,6 +109,13 @@ struct MainMenuItems {
     std::array<MenuItem*, 6> MenuMsgHour{};  // indexes 1 to 5, made by FormCreate
 };
 
+// The option an item shows, by its member in its owner's value: a switch is checked while it is
+// on and a click flips it; a number's radio item is checked while the number is the item's tag
+// and a click sets it to the tag. The owner's row gives the key a click writes.
+using OptionSlot = std::variant<std::monostate, bool ReminderOptions::*, int ReminderOptions::*,
+                                bool DeliveryStyles::*, bool PowerOptions::*>;
+
+// An item's check mark is never stored: it is drawn from the option it shows.
 struct StoredMenuItem {
     MenuItem* MainMenuItems::*member = nullptr;
     std::string name;
@@ -116,9 +124,9 @@ struct StoredMenuItem {
     int groupIndex = 1;
     MenuMark mark = MenuMark::Check;
     bool autoCheck = false;
-    bool checked = false;
     int tag = 0;
     int command = 0;
+    OptionSlot option;
 };
 
 const std::vector<StoredControl>& mainFormControls();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/clock/ClockSources.h"
+#include "core/clock/KeptClock.h"
 #include "core/common/DateTime.h"
 
 namespace mk {
@@ -24,13 +25,6 @@ struct ClockValues {
     DateTime LastLogOnTime = 0;
     DateTime AppStartTime = 0;        // start-up launches only
     DateTime IniSystemStartTime = 0;  // the boot the kept sleep total belongs to
-};
-
-// What is kept in the settings file between runs.
-struct KeptClock {
-    DateTime systemStartTime = 0;
-    std::int64_t totalSleepingSeconds = 0;
-    DateTime sleepEndTime = 0;
 };
 
 // How the program was launched: by the user, or by the start-up entry right after log-on.

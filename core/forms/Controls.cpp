@@ -128,15 +128,6 @@ void Form::setWindowState(WindowState s) {
     changed(Prop::Other);
 }
 
-Control* Form::find(const std::string& name) const {
-    for (Control* c : controls_) {
-        if (c->name() == name) {
-            return c;
-        }
-    }
-    return nullptr;
-}
-
 void Timer::setEnabled(bool e) {
     if (e == enabled_) {
         return;

@@ -194,7 +194,6 @@ public:
 
     std::vector<Control*>& controls() { return controls_; }
     const std::vector<Control*>& controls() const { return controls_; }
-    Control* find(const std::string& name) const;
 
     void setObserver(Observer o) { observer_ = std::move(o); }
 

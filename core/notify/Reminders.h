@@ -8,6 +8,7 @@
 
 #include "core/common/DateTime.h"
 #include "core/common/FlagArray.h"
+#include "core/common/OptionRow.h"
 #include "core/notify/NoticeRules.h"
 
 namespace mk {
@@ -24,6 +25,32 @@ struct ReminderOptions {
     bool daily = false;   // once per day of running time
     DeliveryStyles styles;
 };
+
+// The options as the settings file keeps them, in the order it reads them.
+inline constexpr OptionRow<ReminderOptions> kReminderOptionRows[] = {
+    {.section = "ShowHourMsg", .key = "Value", .member = &ReminderOptions::hourly},
+    // Only the five intervals of the menu exist; anything else keeps the default.
+    {.section = "ShowHourMsg",
+     .key = "Interval",
+     .member = &ReminderOptions::interval,
+     .low = 1,
+     .high = 5},
+    {.section = "ShowRunedMsg", .key = "Value", .member = &ReminderOptions::daily},
+};
+inline constexpr OptionRow<DeliveryStyles> kDeliveryStyleRows[] = {
+    {.section = "MsgShowStyle", .key = "MsgBox", .member = &DeliveryStyles::msgBox},
+    {.section = "MsgShowStyle", .key = "BalloonHint", .member = &DeliveryStyles::balloonHint},
+    {.section = "MsgShowStyle", .key = "Voice", .member = &DeliveryStyles::voice},
+};
+inline std::span<const OptionRow<ReminderOptions>> optionRows(const ReminderOptions&) {
+    return kReminderOptionRows;
+}
+inline std::span<const OptionRow<DeliveryStyles>> optionRows(const DeliveryStyles&) {
+    return kDeliveryStyleRows;
+}
+// Former versions kept one choice under this key of the styles' section: the box (0) or the
+// balloon (any other number).
+inline constexpr const char* kFormerStyleKey = "Value";
 
 struct DueNotice {
     NoticeKind kind = NoticeKind::Daily;

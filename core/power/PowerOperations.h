@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/OptionRow.h"
 #include "core/forms/Dialogs.h"
 #include "core/power/PowerService.h"
 
@@ -15,6 +16,18 @@ struct PowerOptions {
     bool noShowDialogOnPower = false;       // act without asking first
     bool noShowInfoWindowOnResume = false;  // minimise the window before a sleep
 };
+
+inline constexpr OptionRow<PowerOptions> kPowerOptionRows[] = {
+    {.section = "NoShowDialogOnPower",
+     .key = "Value",
+     .member = &PowerOptions::noShowDialogOnPower},
+    {.section = "NoShowInfoWindowOnResume",
+     .key = "Value",
+     .member = &PowerOptions::noShowInfoWindowOnResume},
+};
+inline std::span<const OptionRow<PowerOptions>> optionRows(const PowerOptions&) {
+    return kPowerOptionRows;
+}
 
 // Sleep and hibernation put the PC into a state and return; the others end the session.
 bool isSleepAction(PowerAction action);

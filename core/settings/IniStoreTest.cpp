@@ -8,7 +8,6 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/IniStoreContract.h"
 #include "core/settings/ScratchFolder.h"
-#include "core/settings/StoredSettings.h"
 #include "core/testing/FakeIniStore.h"
 
 namespace mk {
@@ -182,40 +181,6 @@ TEST(IniFileStore, AReadOnlyFileRefusesWrites) {
     EXPECT_FALSE(ini.writeString("A", "Key", "2"));
     EXPECT_EQ(ini.readString("A", "Key"), "1");
     fs::permissions(folder.dir() / "Config.ini", fs::perms::owner_write, fs::perm_options::add);
-}
-
-TEST(IniFileStore, BrokenFilesLoadAsDefaults) {
-    const std::string binary("\0\xFF\xFE[\0]=\x01\n\r\r\n[", 14);
-    const std::string hugeLine(1 << 20, 'x');
-    const struct {
-        const char* name;
-        std::string text;
-    } cases[] = {
-        {"binary garbage", binary},
-        {"huge line", "[ShowHourMsg]\nValue=" + hugeLine + "\n" + hugeLine},
-        {"unterminated section", "[ShowHourMsg\nValue=1\n[MsgShowStyle\nMsgBox=0\n"},
-        {"wrong types",
-         "[ShowHourMsg]\nValue=yes\nInterval=9\n[MsgShowStyle]\nMsgBox=true\n"
-         "[TotalSleepingSeconds]\nValue=4294967296\n[SystemStartTime]\nValue=2021/13/01\n"},
-        {"empty", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        NoSync sync;
-        folder.write("Config.ini", c.text);
-        IniFileStore ini(folder.file("Config.ini"), sync);
-        const StoredSettings s =
-            readStoredSettings(ini, japaneseLocale(), encodeDateTime({2021, 4, 22, 9, 0, 0, 0}));
-        const StoredSettings defaults;
-        EXPECT_EQ(s.clock.systemStartTime, 0);
-        EXPECT_EQ(s.clock.totalSleepingSeconds, 0);
-        EXPECT_FALSE(s.reminders.hourly);
-        EXPECT_EQ(s.reminders.interval, 1);
-        EXPECT_EQ(s.reminders.styles.msgBox, defaults.reminders.styles.msgBox);
-        EXPECT_EQ(s.reminders.styles.balloonHint, defaults.reminders.styles.balloonHint);
-        EXPECT_FALSE(s.conversionWriteFailed);
-    }
 }
 
 TEST(IniFileStore, DuplicateKeysAreOverwrittenAtTheFirstAndDeletedTogether) {

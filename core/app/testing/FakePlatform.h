@@ -18,6 +18,7 @@ namespace mk::testing {
 struct Replacing {
     IFormHost* host = nullptr;
     IVoice* voice = nullptr;
+    IIniStoreFactory* iniFiles = nullptr;
 };
 
 struct FakePlatform {
@@ -54,7 +55,7 @@ struct FakePlatform {
                            .installDate = installDate,
                            .resumeEvents = resumeEvents,
                            .logonSessions = logonSessions,
-                           .iniFiles = iniFiles,
+                           .iniFiles = real.iniFiles != nullptr ? *real.iniFiles : iniFiles,
                            .shortcuts = shortcuts,
                            .power = power,
                            .voice = real.voice != nullptr ? *real.voice : voice,

@@ -1,6 +1,6 @@
 #include "platform/linux/app/PrintTimes.h"
 
-#include "core/settings/SettingsFile.h"
+#include "core/app/StoredSettings.h"
 #include "platform/linux/clock/Clock.h"
 
 namespace mk::lnx {
@@ -49,9 +49,8 @@ void writeTimes(std::ostream& out, const ClockValues& v, DateTime lastResume) {
 void printTimes(std::ostream& out, PrintTimesSources& s) {
     ClockAccount account;
     ReadOnlyIniStore readOnly(s.settings);
-    SettingsFile settings(readOnly, s.locale);
     const DateTime now = s.start.clock.now();
-    if (const auto stored = settings.load(now)) {
+    if (const auto stored = loadStoredSettings(readOnly, s.locale, now)) {
         account.restore(stored->clock);
     }
     account.determine(s.start, StartMode::Normal);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/StoredSettings.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/StoredSettings.h"
 #include "core/settings/ValueText.h"
 
 namespace {
