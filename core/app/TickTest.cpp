@@ -556,7 +556,7 @@ TEST_F(TickTest, AZoneChangeMovesTheShownTimesButNoSpan) {
     tick();
     advance(500);
     tick();
-    const std::string workBefore = form->LblWorkTime->caption();
+    const std::string workBefore = form->controls.LblWorkTime->caption();
     const DateTime bootBefore = form->clock().SystemStartTime;
 
     fp.clock.current = addMilliseconds(fp.clock.current, kHour);
@@ -565,7 +565,7 @@ TEST_F(TickTest, AZoneChangeMovesTheShownTimesButNoSpan) {
     tick();
     EXPECT_EQ(form->clock().SystemStartTime, addMilliseconds(bootBefore, kHour));
     EXPECT_EQ(form->clock().WindowsInstallTime, fp.installDate.result.time);
-    EXPECT_EQ(form->LblWorkTime->caption(), workBefore);
+    EXPECT_EQ(form->controls.LblWorkTime->caption(), workBefore);
     EXPECT_EQ(form->clock().TotalSleepingSeconds, 0);
 
     // A clock set by the user leaves the install date where it was.
