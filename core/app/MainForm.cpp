@@ -226,7 +226,9 @@ void MainForm::LoadSettings() {
 
 void MainForm::FormCloseQuery(bool& /*canClose*/) {
     // The program closes all the same: an unwritable file must not keep it (or the session)
-    // alive.
+    // alive. A program that slept since its last tick may not have seen the wall clock set:
+    // the kept times follow it first.
+    clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     saveClock();
 }
 
@@ -291,6 +293,8 @@ void MainForm::MenuVersionClick() {
 // message pass in the middle may run a power event, a menu command or a nested tick.
 void MainForm::Timer1Timer() {
     lastTickMs_ = toMilliseconds(now());
+    windowShownAtTick_ = Window.windowState() == WindowState::Normal;
+    tipAtTick_ = tip_;
     struct PlanOnReturn {
         MainForm& form;
         ~PlanOnReturn() { form.replan(); }
@@ -554,7 +558,9 @@ WakeInputs MainForm::wakeInputs() {
     WakeInputs in{.nowMs = toMilliseconds(now()),
                   .lastTickMs = lastTickMs_,
                   .windowShown = Window.windowState() == WindowState::Normal,
-                  .tip = tip_};
+                  .tip = tip_,
+                  .windowShownAtLastTick = windowShownAtTick_,
+                  .tipAtLastTick = tipAtTick_};
     const std::optional<ShownBoot> boot = bootTimeToShow();
     if (!boot) {
         return in;

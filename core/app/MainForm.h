@@ -157,6 +157,8 @@ private:
     std::uint64_t zoneChanges_ = 0;  // the clock's count of zone changes this tick has seen
     std::int64_t lastTickMs_ = 0;    // when the last tick ran, on the wall clock
     TipState tip_ = TipState::Unknown;
+    bool windowShownAtTick_ = false;  // what the last tick could see
+    TipState tipAtTick_ = TipState::Unknown;
 
     ReminderOptions options_;
     Reminders reminders_;

@@ -23,6 +23,18 @@ std::int64_t nextSecondTurn(std::int64_t originMs, std::int64_t afterMs) {
 }
 
 Wake nextWake(const WakeInputs& in) {
+    // The wall clock went back since the last tick: what it planned is measured on the old
+    // clock. A tick brings the noted times in line first.
+    if (in.nowMs < in.lastTickMs) {
+        return {.atMs = in.nowMs, .delayMs = 0};
+    }
+    // The window came back, or the tip opened, since the last tick: their texts are as old as
+    // the last tick that could see them.
+    const bool tipSeen = !in.windowShown && in.tip != TipState::Closed;
+    const bool tipKept = in.windowShownAtLastTick || in.tipAtLastTick != TipState::Closed;
+    if ((in.windowShown && !in.windowShownAtLastTick) || (tipSeen && !tipKept)) {
+        return {.atMs = in.lastTickMs, .delayMs = 0};
+    }
     std::int64_t wake = in.lastTickMs + kLongestSleepMs;
     const auto meetTurns = [&](const auto& origins) {
         for (const std::int64_t origin : origins) {

@@ -25,6 +25,9 @@ struct WakeInputs {
     std::int64_t lastTickMs = 0;  // the last tick: what it showed is up to date
     bool windowShown = false;     // the window's texts can be seen
     TipState tip = TipState::Unknown;
+    // What could be seen at the last tick, and was brought up to date by it.
+    bool windowShownAtLastTick = false;
+    TipState tipAtLastTick = TipState::Unknown;
     // The origins of the elapsed times shown (boot, work start, install): each shown count of
     // seconds turns over at origin + k s. 0 for none.
     std::array<std::int64_t, 3> windowOrigins{};

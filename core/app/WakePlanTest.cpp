@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mk {
 namespace {
 
@@ -49,8 +51,8 @@ TEST(WakePlan, WakesForWhatCanBeSeenOrIsDueElseSleepsLong) {
          {},
          0},
         {"late after a long sleep", kTick + 70'000, false, TipState::Closed, false, {}, 0},
-        {"the clock set back: never beyond the longest sleep", kTick - 3'600'000, false,
-         TipState::Closed, false, kTick + 20'000, kLongestSleepMs},
+        {"the clock set back since the last tick: at once", kTick - 3'600'000, true,
+         TipState::Closed, false, kTick + 20'000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,10 +60,46 @@ TEST(WakePlan, WakesForWhatCanBeSeenOrIsDueElseSleepsLong) {
                             .lastTickMs = kTick,
                             .windowShown = c.windowShown,
                             .tip = c.tip,
+                            .windowShownAtLastTick = c.windowShown,
+                            .tipAtLastTick = c.tip,
                             .windowOrigins = {kBoot, kWork, c.install ? kInstall : 0},
                             .tipOrigins = {kBoot, kWork},
                             .dueMs = c.dueMs};
         EXPECT_EQ(nextWake(in).delayMs, c.delayMs);
+    }
+}
+
+// Texts that come into sight are as old as the last tick that could see them: one tick at once.
+TEST(WakePlan, WhatComesIntoSightIsBroughtUpToDateAtOnce) {
+    const struct {
+        const char* name;
+        bool shownBefore;
+        TipState tipBefore;
+        bool shown;
+        TipState tip;
+        std::int64_t afterTickMs;  // when the next tick comes, from the last
+    } cases[] = {
+        {"the window comes back", false, TipState::Closed, true, TipState::Closed, 0},
+        {"the window comes back, the tip unknown", false, TipState::Unknown, true,
+         TipState::Unknown, 0},
+        {"the tip opens", false, TipState::Closed, false, TipState::Shown, 0},
+        {"the tip opens after the window went", true, TipState::Closed, false, TipState::Shown,
+         152},
+        {"the tip closes", false, TipState::Shown, false, TipState::Closed, kLongestSleepMs},
+        {"the window goes to the tray", true, TipState::Closed, false, TipState::Closed,
+         kLongestSleepMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WakeInputs in{.nowMs = kTick + 100,
+                            .lastTickMs = kTick,
+                            .windowShown = c.shown,
+                            .tip = c.tip,
+                            .windowShownAtLastTick = c.shownBefore,
+                            .tipAtLastTick = c.tipBefore,
+                            .windowOrigins = {kBoot, kWork, 0},
+                            .tipOrigins = {kBoot, kWork}};
+        EXPECT_EQ(nextWake(in).delayMs, std::max<std::int64_t>(c.afterTickMs - 100, 0));
     }
 }
 
