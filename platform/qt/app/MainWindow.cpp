@@ -39,9 +39,9 @@ constexpr Qt::WindowFlags kToolFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::
 constexpr Qt::WindowFlags kTaskbarFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 // A minimised window waits for a tray to come every few seconds; one in the tray checks that
-// the tray is still there seldom, as the program otherwise sleeps until something is due.
+// the tray is still there once a minute, as the program otherwise sleeps that long.
 constexpr int kTrayWatchMs = 2000;
-constexpr int kTrayGoneWatchMs = 30'000;
+constexpr int kTrayGoneWatchMs = 60'000;
 
 }  // namespace
 
@@ -295,8 +295,8 @@ void MainWindow::followTray() {
         applyingState_ = true;
         minimise();
         applyingState_ = false;
+        watchTip();  // the tray came or went
     }
-    watchTip();
 }
 
 void MainWindow::setTaskbarEntry(bool entry) {
