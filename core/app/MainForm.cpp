@@ -573,6 +573,7 @@ WakeInputs MainForm::wakeInputs() {
         }
         return in;
     }
+    in.textsBehind = !shown_ || !shown_->full;
     const bool panelShown = controls.Panel1->visible();
     in.windowOrigins = {ms(boot->time), ms(v.SleepEndTime),
                         panelShown ? ms(v.WindowsInstallTime) : 0};

@@ -32,7 +32,7 @@ Wake nextWake(const WakeInputs& in) {
     // the last tick that could see them.
     const bool tipSeen = !in.windowShown && in.tip != TipState::Closed;
     const bool tipKept = in.windowShownAtLastTick || in.tipAtLastTick != TipState::Closed;
-    if ((in.windowShown && !in.windowShownAtLastTick) || (tipSeen && !tipKept)) {
+    if (in.textsBehind || (in.windowShown && !in.windowShownAtLastTick) || (tipSeen && !tipKept)) {
         return {.atMs = in.lastTickMs, .delayMs = 0};
     }
     std::int64_t wake = in.lastTickMs + kLongestSleepMs;

@@ -25,6 +25,9 @@ struct WakeInputs {
     std::int64_t lastTickMs = 0;  // the last tick: what it showed is up to date
     bool windowShown = false;     // the window's texts can be seen
     TipState tip = TipState::Unknown;
+    // The texts were built from less than is known now (the provisional boot, before the
+    // determination): the next tick shows them whole.
+    bool textsBehind = false;
     // What could be seen at the last tick, and was brought up to date by it.
     bool windowShownAtLastTick = false;
     TipState tipAtLastTick = TipState::Unknown;

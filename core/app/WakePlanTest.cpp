@@ -69,7 +69,8 @@ TEST(WakePlan, WakesForWhatCanBeSeenOrIsDueElseSleepsLong) {
     }
 }
 
-// Texts that come into sight are as old as the last tick that could see them: one tick at once.
+// Texts that come into sight are as old as the last tick that could see them, and texts built
+// before the determination lack what it found: one tick at once.
 TEST(WakePlan, WhatComesIntoSightIsBroughtUpToDateAtOnce) {
     const struct {
         const char* name;
@@ -78,7 +79,10 @@ TEST(WakePlan, WhatComesIntoSightIsBroughtUpToDateAtOnce) {
         bool shown;
         TipState tip;
         std::int64_t afterTickMs;  // when the next tick comes, from the last
+        bool behind = false;
     } cases[] = {
+        {"determined, shown provisional", false, TipState::Closed, false, TipState::Closed, 0,
+         true},
         {"the window comes back", false, TipState::Closed, true, TipState::Closed, 0},
         {"the window comes back, the tip unknown", false, TipState::Unknown, true,
          TipState::Unknown, 0},
@@ -95,6 +99,7 @@ TEST(WakePlan, WhatComesIntoSightIsBroughtUpToDateAtOnce) {
                             .lastTickMs = kTick,
                             .windowShown = c.shown,
                             .tip = c.tip,
+                            .textsBehind = c.behind,
                             .windowShownAtLastTick = c.shownBefore,
                             .tipAtLastTick = c.tipBefore,
                             .windowOrigins = {kBoot, kWork, 0},
