@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -43,6 +44,7 @@ enum class Kind {
     Toggle,           // a reminder switched on or off
     ZoneInSleep,      // suspend, time passes, the zone changes, resume
     ClockInSleep,     // suspend, time passes, the wall clock is set, resume
+    Hide,             // the window goes to the tray, or comes back (driven machines only)
 };
 
 struct Op {
@@ -53,9 +55,9 @@ struct Op {
 
 std::string describe(const Op& op) {
     static const char* const names[] = {
-        "tick",       "wait",          "sleep",         "double-resume", "lone-resume",
-        "clock-jump", "zone-change",   "restart",       "reboot",        "interval",
-        "toggle",     "zone-in-sleep", "clock-in-sleep"};
+        "tick",       "wait",          "sleep",          "double-resume", "lone-resume",
+        "clock-jump", "zone-change",   "restart",        "reboot",        "interval",
+        "toggle",     "zone-in-sleep", "clock-in-sleep", "hide"};
     std::string text =
         std::string(names[static_cast<int>(op.kind)]) + "(" + std::to_string(op.amount);
     if (op.kind == Kind::ZoneInSleep || op.kind == Kind::ClockInSleep) {
@@ -64,9 +66,13 @@ std::string describe(const Op& op) {
     return text + ")";
 }
 
-std::vector<Op> randomSequence(std::mt19937_64& rng) {
+// waitLimitMs: the longest a wait lasts; the machines driven by a timer tick through it.
+std::vector<Op> randomSequence(std::mt19937_64& rng, std::int64_t waitLimitMs = 30 * kHour,
+                               bool hiding = false) {
     std::uniform_int_distribution<int> length(5, 40);
-    std::discrete_distribution<int> kind({30, 12, 8, 3, 3, 4, 2, 4, 3, 4, 6, 3, 3});
+    std::discrete_distribution<int> kind =
+        hiding ? std::discrete_distribution<int>({30, 12, 8, 3, 3, 4, 2, 4, 3, 4, 6, 3, 3, 6})
+               : std::discrete_distribution<int>({30, 12, 8, 3, 3, 4, 2, 4, 3, 4, 6, 3, 3});
     std::vector<Op> ops;
     const int n = length(rng);
     for (int i = 0; i < n; ++i) {
@@ -77,7 +83,7 @@ std::vector<Op> randomSequence(std::mt19937_64& rng) {
                 amount = std::uniform_int_distribution<std::int64_t>(1, 2 * kSecond)(rng);
                 break;
             case Kind::Wait:
-                amount = std::uniform_int_distribution<std::int64_t>(kMinute, 30 * kHour)(rng);
+                amount = std::uniform_int_distribution<std::int64_t>(kMinute, waitLimitMs)(rng);
                 break;
             case Kind::Sleep:
             case Kind::DoubleResume:
@@ -117,18 +123,63 @@ std::vector<Op> randomSequence(std::mt19937_64& rng) {
     return ops;
 }
 
+// Who ticks: the steps themselves, a fixed timer of 500 ms, or the single-shot timer armed for
+// the delay each tick plans, as the platforms do.
+enum class Drive { ByHand, Fixed, Planned };
+
+// A notice as the user meets it: what it says and when, on the wall clock.
+struct GivenNotice {
+    std::string text;
+    std::int64_t atMs;
+};
+
 // One simulated machine with the program on it. Runs a sequence and reports the first broken
 // rule, or nothing.
 class Machine {
 public:
     // counted: the system keeps a suspended count, else sleeps are measured on the wall clock.
-    explicit Machine(bool counted) {
-        fp.clock.uptimeMs = 20 * kMinute;
+    explicit Machine(bool counted, Drive drive = Drive::ByHand, TipState tip = TipState::Unknown,
+                     std::uint64_t uptimeMs = 20 * kMinute)
+        : drive_(drive), tip_(tip) {
+        fp.clock.uptimeMs = uptimeMs;
         if (counted) {
             fp.clock.suspendedMs = 0;
         }
         start();
+        if (drive_ != Drive::ByHand) {
+            form->MenuShowHourMsgClick();
+            form->MenuShowRunedMsgClick();
+            form->replan();
+        }
     }
+
+    // Steps on, and ticks as the timer says, for ms.
+    void runFor(std::int64_t ms) {
+        while (armedMs_ && *armedMs_ <= ms) {
+            const std::int64_t d = *armedMs_;
+            fp.clock.advanceMs(d);
+            ms -= d;
+            // The fixed timer fires on; the single-shot one waits for the next plan.
+            armedMs_ = drive_ == Drive::Fixed ? std::optional<std::int64_t>(form->Timer1.interval())
+                                              : std::nullopt;
+            form->Timer1.tick();
+            wallSet_ = false;
+            takeBoxes();
+            if (++ticks_ > 50'000'000) {
+                std::abort();  // a timer that spins
+            }
+        }
+        fp.clock.advanceMs(ms);
+        if (armedMs_) {
+            *armedMs_ -= ms;
+        }
+    }
+    void step(const Op& op) { apply(op); }
+    // The time until the timer fires next, 0 when it is off.
+    std::int64_t armedMs() const { return armedMs_.value_or(0); }
+    const std::vector<GivenNotice>& notices() const { return log_; }
+    std::optional<std::string> broken() const { return lookCheck_; }
+    std::int64_t ticks() const { return ticks_; }
 
     std::optional<std::string> run(const std::vector<Op>& ops) {
         for (std::size_t i = 0; i < ops.size(); ++i) {
@@ -147,8 +198,62 @@ private:
         form->BtnExpandClick();  // the working time is kept up to date only where it is seen
         ++run_;
         seenBoxes_ = fp.dialogs.boxes.size();
+        if (drive_ != Drive::ByHand) {
+            armedMs_ = form->Timer1.interval();
+            armedEnabled_ = true;
+            form->Timer1.setObserver([this](Timer& t) { armed(t); });
+            if (hidden_) {
+                form->Window.setWindowState(WindowState::Minimized);
+            }
+            form->TrayTipChanged(tip_);
+            runFor(1000);  // the first tick determines the start times, the next shows them
+            return;
+        }
         form->Timer1.tick();  // the first tick determines the start times
         tick(500);            // the next shows them in full
+    }
+
+    // What the platform does when the timer model changes.
+    void armed(Timer& t) {
+        if (drive_ == Drive::Fixed) {
+            if (t.enabled() != armedEnabled_) {
+                armedEnabled_ = t.enabled();
+                armedMs_ = t.enabled() ? std::optional<std::int64_t>(t.interval()) : std::nullopt;
+            }
+            return;
+        }
+        armedMs_ = t.enabled() ? std::optional<std::int64_t>(t.nextDelayMs()) : std::nullopt;
+    }
+
+    // What a user sees who looks now: the texts that were true a moment ago at the most (the
+    // tick meets a turn of the seconds just after it), unless the wall clock was set since the
+    // last tick.
+    void look() {
+        if (drive_ != Drive::Planned || lookCheck_ || wallSet_ ||
+            form->clock().SystemStartTime <= 0 || form->clock().TempSystemStartTime > 0) {
+            return;
+        }
+        const bool shown = !hidden_;
+        if (!shown && tip_ == TipState::Closed) {
+            return;
+        }
+        const ClockValues& v = form->clock();
+        const std::int64_t now = toMilliseconds(fp.clock.now());
+        for (std::int64_t ago = 0; ago <= 3; ++ago) {
+            const DateTime t = fromMilliseconds(now - ago);
+            const std::string running = runningTimeText(SplitElapsed(v.SystemStartTime, t));
+            const std::string work =
+                workStartText(secondsBetween(v.SleepEndTime, t), WorkHistory::Kept);
+            const std::string expected =
+                shown ? "PC起動から　　　" + running + "\r\nPC作業開始から　" + work
+                      : trayHintText(running, work);
+            if ((shown ? form->controls.Label1->caption() : form->TrayIcon1.hint()) == expected) {
+                return;
+            }
+        }
+        lookCheck_ = std::string(shown ? "the window" : "the tray's tip") + " shows " +
+                     (shown ? form->controls.Label1->caption() : form->TrayIcon1.hint()) + " at " +
+                     std::to_string(now);
     }
 
     void stop() {
@@ -158,9 +263,21 @@ private:
     }
 
     void tick(std::int64_t ms) {
+        if (drive_ != Drive::ByHand) {
+            runFor(ms);
+            look();
+            return;
+        }
         fp.clock.advanceMs(ms);
         form->Timer1.tick();
         takeBoxes();
+    }
+
+    // The platform plans again after each event it delivered.
+    void delivered() {
+        if (drive_ != Drive::ByHand) {
+            form->replan();
+        }
     }
 
     void apply(const Op& op) {
@@ -184,6 +301,7 @@ private:
                                                    op.kind == Kind::ZoneInSleep ? op.shift * kHour
                                                    : op.kind == Kind::ClockInSleep ? op.shift
                                                                                    : 0);
+                wallSet_ = wallSet_ || op.shift != 0;
                 resume();
                 if (op.kind == Kind::DoubleResume) {
                     fp.clock.advanceMs(kSecond);
@@ -205,10 +323,12 @@ private:
                 break;
             case Kind::ClockJump:
                 fp.clock.current = addMilliseconds(fp.clock.current, op.amount);
+                wallSet_ = true;
                 tick(500);
                 break;
             case Kind::ZoneChange:
                 fp.clock.current = addMilliseconds(fp.clock.current, op.amount * kHour);
+                wallSet_ = true;
                 tick(500);
                 break;
             case Kind::RestartSameBoot:
@@ -231,6 +351,7 @@ private:
             case Kind::Interval:
                 form->MenuMsgHourClick(
                     *form->menu.MenuMsgHour[static_cast<std::size_t>(op.amount)]);
+                delivered();
                 tick(500);
                 break;
             case Kind::Toggle:
@@ -249,6 +370,13 @@ private:
                         form->MenuVoiceClick();
                         break;
                 }
+                delivered();
+                tick(500);
+                break;
+            case Kind::Hide:
+                hidden_ = !hidden_;
+                form->Window.setWindowState(hidden_ ? WindowState::Minimized : WindowState::Normal);
+                delivered();
                 tick(500);
                 break;
         }
@@ -291,6 +419,7 @@ private:
         for (; seenBoxes_ < fp.dialogs.boxes.size(); ++seenBoxes_) {
             const std::string& text = fp.dialogs.boxes[seenBoxes_].text;
             std::smatch m;
+            log_.push_back({text, toMilliseconds(fp.clock.now())});
             if (std::regex_match(text, m, daily)) {
                 given_.push_back({'D', run_, 0, std::stoll(m[1])});
                 early("the daily notice ", std::stoll(m[1]), kMsPerDay, 0);
@@ -391,6 +520,16 @@ private:
     std::optional<std::string> earlyNotice_;
     std::uint64_t workStartUptimeMs_ = 0;  // the real work start, on the uptime counter
     std::vector<std::tuple<char, int, std::int64_t, std::int64_t>> given_;
+
+    Drive drive_;
+    TipState tip_;
+    bool hidden_ = false;
+    std::optional<std::int64_t> armedMs_;  // until the platform's timer fires; none while off
+    bool armedEnabled_ = false;
+    bool wallSet_ = false;  // the wall clock was set since the last tick
+    std::int64_t ticks_ = 0;
+    std::vector<GivenNotice> log_;
+    std::optional<std::string> lookCheck_;
 };
 
 std::optional<std::string> runOnFreshMachine(const std::vector<Op>& ops, bool counted) {
@@ -444,6 +583,59 @@ TEST(ClockProperties, HoldAfterEveryStepOfRandomSequences) {
     }
     std::printf("clock properties: %d sequences, %d steps, seed %llu\n", kSequences, steps,
                 static_cast<unsigned long long>(kSeed));
+}
+
+// The planned wakes give the notices of the fixed tick of 500 ms, each at the same moment give
+// or take that tick, and what is seen is right whenever it is looked at; the window comes and
+// goes, and the tray's tip is open, closed or cannot tell.
+TEST(ClockProperties, PlannedWakesGiveTheNoticesOfTheFixedTick) {
+    constexpr std::uint64_t kSeed = 20261217;
+    constexpr int kSequences = 60;
+    std::mt19937_64 rng(kSeed);
+    std::int64_t fixedTicks = 0;
+    std::int64_t plannedTicks = 0;
+    std::size_t notices = 0;
+    for (int n = 0; n < kSequences; ++n) {
+        // Waits are short here: the fixed timer ticks through them.
+        const std::vector<Op> ops = randomSequence(rng, 2 * kHour, true);
+        const bool counted = n % 2 == 0;
+        const TipState tip = n % 3 == 0   ? TipState::Closed
+                             : n % 3 == 1 ? TipState::Shown
+                                          : TipState::Unknown;
+        // Close to a day after the boot, so that the daily notice comes too.
+        constexpr std::uint64_t kUptime = 23 * kHour + 50 * kMinute;
+        Machine fixed(counted, Drive::Fixed, tip, kUptime);
+        Machine planned(counted, Drive::Planned, tip, kUptime);
+        std::string steps;
+        for (const Op& op : ops) {
+            // What the fixed tick has due is given before the next event, which may be a
+            // sleep or the program's end.
+            const std::int64_t catchUp = fixed.armedMs() + 3;
+            fixed.runFor(catchUp);
+            planned.runFor(catchUp);
+            fixed.step(op);
+            planned.step(op);
+            steps += describe(op) + ' ';
+        }
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", sequence " + std::to_string(n) + ": " +
+                     steps);
+        ASSERT_FALSE(planned.broken()) << *planned.broken();
+        const auto& a = fixed.notices();
+        const auto& b = planned.notices();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].text, b[i].text) << "notice " << i;
+            // The planned wake meets an instant 2 ms after it; the fixed tick up to 500 ms.
+            EXPECT_LE(b[i].atMs, a[i].atMs + 2) << a[i].text;
+            EXPECT_LE(a[i].atMs - b[i].atMs, 500) << a[i].text;
+        }
+        notices += a.size();
+        fixedTicks += fixed.ticks();
+        plannedTicks += planned.ticks();
+    }
+    EXPECT_GT(notices, 0u);
+    std::printf("planned wakes: %zu notices alike, %lld ticks against %lld of the fixed timer\n",
+                notices, static_cast<long long>(plannedTicks), static_cast<long long>(fixedTicks));
 }
 
 }  // namespace

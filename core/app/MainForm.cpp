@@ -226,7 +226,9 @@ void MainForm::LoadSettings() {
 
 void MainForm::FormCloseQuery(bool& /*canClose*/) {
     // The program closes all the same: an unwritable file must not keep it (or the session)
-    // alive.
+    // alive. A program that slept since its last tick may not have seen the wall clock set:
+    // the kept times follow it first.
+    clock_.followWallClock(now(), p_.clock.uptimeMilliseconds());
     saveClock();
 }
 
@@ -287,9 +289,16 @@ void MainForm::MenuVersionClick() {
     p_.versionDialog.showModal();
 }
 
-// Runs on every tick of Timer1 (500 ms), on the GUI thread. The message pass in the middle
-// may run a power event, a menu command or a nested tick.
+// Runs on every tick of Timer1, on the GUI thread; each tick plans the next as it ends. The
+// message pass in the middle may run a power event, a menu command or a nested tick.
 void MainForm::Timer1Timer() {
+    lastTickMs_ = toMilliseconds(now());
+    windowShownAtTick_ = Window.windowState() == WindowState::Normal;
+    tipAtTick_ = tip_;
+    struct PlanOnReturn {
+        MainForm& form;
+        ~PlanOnReturn() { form.replan(); }
+    } planOnReturn{*this};
     if (IsStart) {
         IsStart = false;
         clock_.startProvisional(now(), p_.clock.uptimeMilliseconds());
@@ -370,6 +379,7 @@ void MainForm::WMPowerBroadcast(PowerEvent event) {
             // The hourly reminders count again from the new work start.
             reminders_.rearmHourly();
             Timer1.setEnabled(true);
+            replan();  // a resume without a suspend leaves the timer running
             // A power cut later must not take the sleep with it. Before the boot is known the
             // values kept from the last run stay as they are.
             if (clock().SystemStartTime > 0) {
@@ -400,7 +410,7 @@ void MainForm::showKnownBootTime() {
 
 // Refreshes the texts, the tray hint and the lower half of the window. It only reads the clock
 // account: the tick settles it first. The texts are built only when what they show has changed
-// (the timer fires twice a second, the seconds move once); the labels of the collapsed panel
+// (a tick may come for the turn of another text's seconds); the labels of the collapsed panel
 // and of a minimised window wait until they can be seen.
 void MainForm::ShowElapsedTime(DateTime bootTime) {
     const ClockValues& v = clock();
@@ -513,13 +523,69 @@ void MainForm::layOutBelowTexts() {
     }
 }
 
+// A notice's box runs its own loop: the next tick is planned before it opens, so that the
+// display keeps going behind it.
 void MainForm::CheckNotifications(DateTime at) {
     if (const auto daily = reminders_.takeDaily(options_, clock().SystemStartTime, at)) {
+        replan();
         ShowNotice(*daily, options_.styles, p_.voice, p_.dialogs, *this);
     }
     if (const auto hourly = reminders_.takeHourly(options_, clock().SleepEndTime, at)) {
+        replan();
         ShowNotice(*hourly, options_.styles, p_.voice, p_.dialogs, *this);
     }
+}
+
+void MainForm::replan() {
+    // Before the first tick the stored interval stands.
+    if (!Timer1.enabled() || IsStart) {
+        return;
+    }
+    const Wake wake = nextWake(wakeInputs());
+    Timer1.planNext(wake.atMs, wake.delayMs);
+}
+
+void MainForm::TrayTipChanged(TipState state) {
+    tip_ = state;
+    replan();
+}
+
+// What the next tick waits for: the turns of the seconds shown where they can be seen, the
+// notices, and the end of a start-up launch's wait. Reads the account as the last tick left it.
+WakeInputs MainForm::wakeInputs() {
+    const ClockValues& v = clock();
+    const auto ms = [](DateTime t) { return t > 0 ? toMilliseconds(t) : std::int64_t{0}; };
+    WakeInputs in{.nowMs = toMilliseconds(now()),
+                  .lastTickMs = lastTickMs_,
+                  .windowShown = Window.windowState() == WindowState::Normal,
+                  .tip = tip_,
+                  .windowShownAtLastTick = windowShownAtTick_,
+                  .tipAtLastTick = tipAtTick_};
+    const std::optional<ShownBoot> boot = bootTimeToShow();
+    if (!boot) {
+        return in;
+    }
+    if (boot->provisional) {
+        // Only the running time is shown; the tray's hint is the wait's.
+        in.windowOrigins = {ms(boot->time), 0, 0};
+        if (startMode_ == StartMode::StartUp && !GettingSystemStartTimeOnStartup) {
+            in.dueMs = ms(startUpWaitEnd(v.AppStartTime));
+        }
+        return in;
+    }
+    in.textsBehind = !shown_ || !shown_->full;
+    const bool panelShown = controls.Panel1->visible();
+    in.windowOrigins = {ms(boot->time), ms(v.SleepEndTime),
+                        panelShown ? ms(v.WindowsInstallTime) : 0};
+    in.tipOrigins = {ms(boot->time), ms(v.SleepEndTime)};
+    const DateTime at = now();
+    for (const auto due : {reminders_.nextDailyAt(options_, v.SystemStartTime, at),
+                           reminders_.nextHourlyAt(options_, v.SleepEndTime, at)}) {
+        if (due) {
+            in.dueMs = std::min(in.dueMs.value_or(ms(*due)), ms(*due));
+        }
+    }
+    return in;
 }
 
 void MainForm::bringBackCentred() {

@@ -11,6 +11,7 @@
 
 #include "core/app/AppPlatform.h"
 #include "core/app/StoredForm.h"
+#include "core/app/WakePlan.h"
 #include "core/clock/ClockAccount.h"
 #include "core/forms/Controls.h"
 #include "core/forms/Menu.h"
@@ -60,6 +61,14 @@ public:
     void WMPowerBroadcast(PowerEvent event);
     // Shows the determined boot time in full, or the provisional one (first line only).
     void ShowElapsedTime(DateTime bootTime);
+
+    // --- When the next tick comes --------------------------------------------------------------
+    // Timer1 is single-shot: each tick plans the next for the instant something can change
+    // where it is seen, or is due. The platform calls replan after each event it delivered (a
+    // click, a menu choice, the window shown or hidden), and TrayTipChanged when the tray's tip
+    // opens or closes where it can tell.
+    void replan();
+    void TrayTipChanged(TipState state);
 
     // --- Reminders ---------------------------------------------------------------------------
     void CheckNotifications(DateTime now);
@@ -136,6 +145,7 @@ private:
     void showTexts(const DisplayInputs& inputs, DateTime at);
     void layOutBelowTexts();
     DateTime now() { return p_.clock.now(); }
+    WakeInputs wakeInputs();
 
     // INoticeWindow
     void bringBackCentred() override;
@@ -154,6 +164,10 @@ private:
     bool IsStart = false;  // the next tick is the first
     bool GettingSystemStartTimeOnStartup = false;
     std::uint64_t zoneChanges_ = 0;  // the clock's count of zone changes this tick has seen
+    std::int64_t lastTickMs_ = 0;    // when the last tick ran, on the wall clock
+    TipState tip_ = TipState::Unknown;
+    bool windowShownAtTick_ = false;  // what the last tick could see
+    TipState tipAtTick_ = TipState::Unknown;
 
     ReminderOptions options_;
     Reminders reminders_;

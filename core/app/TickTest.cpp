@@ -98,7 +98,7 @@ TEST_F(TickTest, TheFirstTickShowsTheProvisionalBootAndDeterminesAtOnce) {
               "Mirokane?\r\n 0日0時間0分12秒経過\r\nPC作業開始から\r\n 0時間0分12秒経過");
     EXPECT_EQ(fp.host.processMessagesCalls, 1);
     EXPECT_EQ(fp.taskbar.hideButtonCalls, 2);  // not on every tick
-    EXPECT_EQ(fp.installDate.reads, 1);       // never determined twice
+    EXPECT_EQ(fp.installDate.reads, 1);        // never determined twice
 }
 
 TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {

@@ -20,8 +20,12 @@ bool isSameBoot(DateTime bootTime, DateTime keptBootTime) {
     return minutesBetween(bootTime, keptBootTime) < 2;
 }
 
+DateTime startUpWaitEnd(DateTime appStart) {
+    return addMilliseconds(appStart, kStartUpWaitMs);
+}
+
 std::optional<std::int64_t> startUpMinutesLeft(DateTime appStart, DateTime now) {
-    const DateTime waitEnd = addMilliseconds(appStart, kStartUpWaitMs);
+    const DateTime waitEnd = startUpWaitEnd(appStart);
     if (toMilliseconds(now) >= toMilliseconds(waitEnd)) {
         return std::nullopt;
     }

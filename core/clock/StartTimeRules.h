@@ -22,5 +22,7 @@ bool isSameBoot(DateTime bootTime, DateTime keptBootTime);
 // are asked. The whole minutes left to wait, counted up (1 while under a minute remains);
 // empty once the wait is over.
 std::optional<std::int64_t> startUpMinutesLeft(DateTime appStart, DateTime now);
+// The instant the wait ends and the records are asked.
+DateTime startUpWaitEnd(DateTime appStart);
 
 }  // namespace mk

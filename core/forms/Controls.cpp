@@ -133,6 +133,19 @@ void Timer::setEnabled(bool e) {
         return;
     }
     enabled_ = e;
+    delayMs_ = interval_;
+    plannedAtMs_.reset();
+    if (observer_) {
+        observer_(*this);
+    }
+}
+
+void Timer::planNext(std::int64_t atMs, std::int64_t delayMs) {
+    if (!enabled_ || plannedAtMs_ == atMs) {
+        return;
+    }
+    plannedAtMs_ = atMs;
+    delayMs_ = delayMs;
     if (observer_) {
         observer_(*this);
     }

@@ -3,8 +3,10 @@
 // what changed; the core sets properties, a platform backend renders them and feeds user events
 // back (clicks, timer ticks).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,17 +220,27 @@ public:
     void setEnabled(bool e);
     unsigned interval() const { return interval_; }
     std::function<void()> onTimer;
-    // Called by the platform on each tick.
+    // Called by the platform on each tick. A tick forgets the plan it was armed for, so that
+    // the plan made for the next one always reaches the platform.
     void tick() {
         if (enabled_ && onTimer) {
+            plannedAtMs_.reset();
             onTimer();
         }
     }
     void setObserver(Observer o) { observer_ = std::move(o); }
 
+    // The timer is single-shot: the platform arms it for nextDelayMs() each time the observer
+    // is told. Enabling asks for a tick after interval(); from then on the owner plans each
+    // tick, and a plan for the instant already armed is not passed on.
+    void planNext(std::int64_t atMs, std::int64_t delayMs);
+    std::int64_t nextDelayMs() const { return delayMs_; }
+
 private:
     bool enabled_ = false;
     unsigned interval_;
+    std::int64_t delayMs_ = 0;
+    std::optional<std::int64_t> plannedAtMs_;
     Observer observer_;
 };
 

@@ -1,5 +1,7 @@
 #include "core/notify/NoticeRules.h"
 
+#include <algorithm>
+
 namespace mk {
 
 std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interval,
@@ -12,6 +14,13 @@ std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interv
         return std::nullopt;
     }
     return slot;
+}
+
+std::int64_t nextNoticeCount(std::int64_t count, std::int64_t interval, std::size_t flagsLength) {
+    interval = std::max<std::int64_t>(interval, 1);
+    const std::int64_t first =
+        std::max({count, interval, static_cast<std::int64_t>(flagsLength) + 1});
+    return (first + interval - 1) / interval * interval;
 }
 
 int validInterval(std::int64_t hours) {

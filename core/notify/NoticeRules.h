@@ -18,6 +18,10 @@ enum class NoticeKind { Daily, Hourly };
 std::optional<std::size_t> dueNoticeSlot(std::int64_t count, std::int64_t interval,
                                          std::size_t flagsLength);
 
+// The first count from `count` on (inclusive) at which dueNoticeSlot gives a notice: the
+// instant a sleeping program must wake for.
+std::int64_t nextNoticeCount(std::int64_t count, std::int64_t interval, std::size_t flagsLength);
+
 // The interval in hours, one of the menu's five; anything else keeps one hour.
 int validInterval(std::int64_t hours);
 

@@ -32,4 +32,24 @@ std::optional<DueNotice> Reminders::takeHourly(const ReminderOptions& options, D
     return DueNotice{NoticeKind::Hourly, hours, hourlyNoticeText(hours)};
 }
 
+std::optional<DateTime> Reminders::nextDailyAt(const ReminderOptions& options, DateTime boot,
+                                               DateTime now) const {
+    if (!options.daily) {
+        return std::nullopt;
+    }
+    const std::int64_t days = nextNoticeCount(daysBetween(boot, now), 1, IsShowRunedMsg.size());
+    return addMilliseconds(boot, days * kMsPerDay);
+}
+
+std::optional<DateTime> Reminders::nextHourlyAt(const ReminderOptions& options, DateTime workStart,
+                                                DateTime now) const {
+    if (!options.hourly) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kMsPerHour = 3'600'000;
+    const std::int64_t hours = nextNoticeCount(
+        hoursBetween(workStart, now), validInterval(options.interval), IsShowHourMsg.size());
+    return addMilliseconds(workStart, hours * kMsPerHour);
+}
+
 }  // namespace mk

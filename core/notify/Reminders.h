@@ -67,6 +67,14 @@ public:
     std::optional<DueNotice> takeHourly(const ReminderOptions& options, DateTime workStart,
                                         DateTime now);
 
+    // The instants at which takeDaily and takeHourly will next give a notice, for a program
+    // that sleeps until then: `now` or earlier when one is due already; empty while the
+    // reminder is off.
+    std::optional<DateTime> nextDailyAt(const ReminderOptions& options, DateTime boot,
+                                        DateTime now) const;
+    std::optional<DateTime> nextHourlyAt(const ReminderOptions& options, DateTime workStart,
+                                         DateTime now) const;
+
     // After a resume the hourly reminders count again from the new work start.
     void rearmHourly() { IsShowHourMsg.clear(); }
     void reset() {

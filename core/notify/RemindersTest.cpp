@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/notify/NoticeRules.h"
@@ -166,6 +167,59 @@ TEST(HourlyReminder, RearmingCountsAgainFromTheNewWorkStartAndKeepsTheDays) {
     c.reminders.reset();
     EXPECT_EQ(c.reminders.dailyGiven().size(), 0u);
     EXPECT_EQ(c.reminders.hourlyGiven().size(), 0u);
+}
+
+// A sleeping program wakes at the instant the reminders name: the take must give nothing a
+// millisecond before it and the notice at it, whatever was given before and under any interval.
+TEST(NextNotice, IsTheFirstInstantTheTakeGivesIt) {
+    const struct {
+        const char* name;
+        int interval;
+        std::int64_t givenAtMs;  // a take before, marking what was given; -1 for none
+        std::int64_t nowMs;
+        std::int64_t expectedMs;
+    } cases[] = {
+        {"fresh, first hour", 1, -1, 10 * kMinute, kHour},
+        {"fresh, every three hours", 3, -1, 10 * kMinute, 3 * kHour},
+        {"hour two given", 1, 2 * kHour + 5, 2 * kHour + 9 * kMinute, 3 * kHour},
+        {"given under 1, now 2", 2, 3 * kHour, 3 * kHour + kMinute, 4 * kHour},
+        {"within a due hour", 2, -1, 4 * kHour + 30 * kMinute, 4 * kHour},
+        {"within an hour off the interval", 2, -1, 5 * kHour + 30 * kMinute, 6 * kHour},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check k;
+        k.options.hourly = true;
+        k.options.interval = 1;
+        if (c.givenAtMs >= 0) {
+            const DateTime given = addMilliseconds(k.workStart, c.givenAtMs);
+            // Every hour up to the one given, as a program running through them would.
+            for (std::int64_t h = 1; h * kHour <= c.givenAtMs; ++h) {
+                k.reminders.takeHourly(k.options, k.workStart,
+                                       addMilliseconds(k.workStart, h * kHour));
+            }
+            k.reminders.takeHourly(k.options, k.workStart, given);
+        }
+        k.options.interval = c.interval;
+        const DateTime now = addMilliseconds(k.workStart, c.nowMs);
+        const auto next = k.reminders.nextHourlyAt(k.options, k.workStart, now);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(toMilliseconds(*next) - toMilliseconds(k.workStart), c.expectedMs);
+        if (c.expectedMs > c.nowMs) {
+            Reminders probe = k.reminders;
+            EXPECT_FALSE(probe.takeHourly(k.options, k.workStart, addMilliseconds(*next, -1)));
+        }
+        EXPECT_TRUE(k.reminders.takeHourly(k.options, k.workStart, std::max(*next, now)));
+    }
+
+    Check d;
+    d.options.daily = true;
+    d.reminders.takeDaily(d.options, d.boot, addMilliseconds(d.boot, 2 * 24 * kHour + kMinute));
+    const auto day =
+        d.reminders.nextDailyAt(d.options, d.boot, addMilliseconds(d.boot, 50 * kHour));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(toMilliseconds(*day) - toMilliseconds(d.boot), 3 * 24 * kHour);
+    EXPECT_FALSE(d.reminders.nextHourlyAt(d.options, d.workStart, *day));  // the hourly one is off
 }
 
 TEST(ValidInterval, KeepsOnlyTheMenusFive) {

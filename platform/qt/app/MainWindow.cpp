@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWindow>
+#include <QCursor>
+#include <QDBusConnectionInterface>
+#include <QToolTip>
 
 #include "platform/qt/common/FormServices.h"
 
@@ -35,11 +38,25 @@ namespace {
 constexpr Qt::WindowFlags kToolFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 constexpr Qt::WindowFlags kTaskbarFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A minimised window waits for a tray to come every few seconds; one in the tray checks that
+// the tray is still there once a minute, as the program otherwise sleeps that long.
 constexpr int kTrayWatchMs = 2000;
+constexpr int kTrayGoneWatchMs = 60'000;
 
 }  // namespace
 
-MainWindow::MainWindow(CoreCall call) : QWidget(nullptr, kToolFlags), call_(std::move(call)) {
+// Each event a user's action brings may change what is seen or due: the form plans its next
+// tick after it.
+MainWindow::MainWindow(CoreCall call)
+    : QWidget(nullptr, kToolFlags),
+      call_([this, call = std::move(call)](const std::function<void()>& f) {
+          call([&] {
+              f();
+              if (form_ != nullptr) {
+                  form_->replan();
+              }
+          });
+      }) {
     setWindowIcon(programIcon());
     tray_.setIcon(programIcon());
     trayWatch_.setInterval(kTrayWatchMs);
@@ -63,23 +80,28 @@ void MainWindow::bind(MainForm& form) {
     form.Window.setObserver([this](Form&, Prop p) { applyForm(p); });
     applyForm(Prop::Bounds);
 
-    timer_.setTimerType(Qt::CoarseTimer);
-    // Queued: the tick runs after the timer's own handler has returned. Qt fires no timer again
-    // while its handler runs, and a notice box opened by the tick runs its event loop inside the
-    // tick, so a direct call would stop the display for as long as the box is open. A tick
-    // still queued when the timer stops is dropped, as a killed Windows timer drops its WM_TIMER.
-    QObject::connect(
-        &timer_, &QTimer::timeout, this,
-        [this] {
-            if (!timer_.isActive()) {
-                return;
-            }
-            call_([this] {
-                closeQueried_ = false;
-                form_->Timer1.tick();
-            });
-        },
-        Qt::QueuedConnection);
+    // Single-shot, armed for the delay the form plans; precise, since it meets the turn of the
+    // shown seconds.
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    // Queued: the tick runs after the timer's own handler has returned. A notice box opened by
+    // the tick runs its event loop inside the tick, where the next tick, planned before the box
+    // opened, must still come. A tick still queued when the timer is armed again or stopped is
+    // dropped, as a killed Windows timer drops its WM_TIMER.
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, armed = timerArmed_] {
+                if (armed != timerArmed_) {
+                    return;
+                }
+                call_([this] {
+                    closeQueried_ = false;
+                    form_->Timer1.tick();
+                });
+            },
+            Qt::QueuedConnection);
+    });
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
     applyTimer();
 
@@ -122,8 +144,9 @@ void MainWindow::applyForm(Prop p) {
 }
 
 void MainWindow::applyTimer() {
+    ++timerArmed_;
     if (form_->Timer1.enabled()) {
-        timer_.start(static_cast<int>(form_->Timer1.interval()));
+        timer_.start(static_cast<int>(form_->Timer1.nextDelayMs()));
     } else {
         timer_.stop();
     }
@@ -134,6 +157,15 @@ void MainWindow::applyTray(TrayIcon::Event e) {
     switch (e) {
         case TrayIcon::Event::Hint:
             tray_.setToolTip(toQt(model.hint()));
+            if (tip_ == TipState::Shown) {
+                // Qt leaves an open tip as it was shown: it follows the hint, or was closed.
+                if (QToolTip::isVisible()) {
+                    QToolTip::showText(QCursor::pos(), toQt(model.hint()),
+                                       qobject_cast<QWidget*>(tipWatched_));
+                } else {
+                    QTimer::singleShot(0, this, [this] { tipChanged(TipState::Closed); });
+                }
+            }
             break;
         case TrayIcon::Event::Balloon: {
             // The desktop's notices show with a tray or without one; the tray's own balloon
@@ -157,7 +189,45 @@ void MainWindow::applyTray(TrayIcon::Event e) {
             break;
         case TrayIcon::Event::Visible:
             tray_.setVisible(model.visible());
+            watchTip();
             break;
+    }
+}
+
+void MainWindow::watchTip() {
+    TipState state = TipState::Unknown;
+    if (!trayAvailable()) {
+        state = TipState::Closed;  // no tip to see
+    } else if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                   QStringLiteral("org.kde.StatusNotifierWatcher"))) {
+        // The XEmbed icon is a widget of ours; Qt shows its tip on a tool-tip event.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0) {
+                if (w != tipWatched_) {
+                    w->installEventFilter(this);
+                    tipWatched_ = w;
+                }
+                state = QToolTip::isVisible() ? TipState::Shown : TipState::Closed;
+            }
+        }
+    }
+    if (state != tip_) {
+        tipChanged(state);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tipWatched_ && event->type() == QEvent::ToolTip && tip_ != TipState::Shown) {
+        // The hint is brought up to date by a tick at once; the tip shown now follows it.
+        tipChanged(TipState::Shown);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::tipChanged(TipState state) {
+    tip_ = state;
+    if (form_ != nullptr) {
+        call_([this, state] { form_->TrayTipChanged(state); });
     }
 }
 
@@ -211,7 +281,7 @@ void MainWindow::minimise() {
     } else if (!isMinimized() || !isVisible()) {
         showMinimized();
     }
-    trayWatch_.start();
+    trayWatch_.start(tray ? kTrayGoneWatchMs : kTrayWatchMs);
 }
 
 void MainWindow::followTray() {
@@ -225,6 +295,7 @@ void MainWindow::followTray() {
         applyingState_ = true;
         minimise();
         applyingState_ = false;
+        watchTip();  // the tray came or went
     }
 }
 
@@ -295,6 +366,7 @@ void MainWindow::changeEvent(QEvent* event) {
         trayWatch_.stop();
     }
     applyingState_ = false;
+    form_->replan();
 }
 
 }  // namespace mk::qt

@@ -74,12 +74,20 @@ private:
     void finishClose();
     void minimise();
     void setTaskbarEntry(bool entry);
+    // Whether the tray's tip can be watched: the XEmbed tray's icon is our own widget, whose
+    // tip Qt shows; a StatusNotifier host draws its own and never says.
+    void watchTip();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void tipChanged(TipState state);
 
     CoreCall call_;
     MainForm* form_ = nullptr;
     std::unique_ptr<ControlViews> views_;
     std::unique_ptr<MenuView> menu_;
     QTimer timer_;
+    unsigned timerArmed_ = 0;  // counts the arming, so that a tick queued before is dropped
+    QObject* tipWatched_ = nullptr;
+    TipState tip_ = TipState::Unknown;
     QSystemTrayIcon tray_;
     QTimer trayWatch_;
     DesktopNotifier notifier_;

@@ -210,7 +210,8 @@ TEST_F(WindowFixture, TheTimerTicksOnInsideANoticeBox) {
         const int before = ticks;
         headlineAtOpen = form->controls.Label1->caption();
         QEventLoop box;
-        QTimer::singleShot(1500, &box, &QEventLoop::quit);
+        // Long enough for two turns of the seconds shown: the tick comes once a second.
+        QTimer::singleShot(2500, &box, &QEventLoop::quit);
         box.exec();
         ticksInBox = ticks - before;
         headlineAtClose = form->controls.Label1->caption();

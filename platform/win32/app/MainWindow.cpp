@@ -129,9 +129,10 @@ void MainWindow::formMoved(const WINDOWPOS& pos) {
     form_->Window.notePosition(pos.x, pos.y);
 }
 
+// Timer1 is single-shot: armed for the delay the form planned, killed as it fires.
 void MainWindow::applyTimer() {
     if (form_->Timer1.enabled()) {
-        SetTimer(hwnd_, kTimerId, form_->Timer1.interval(), nullptr);
+        SetTimer(hwnd_, kTimerId, static_cast<UINT>(form_->Timer1.nextDelayMs()), nullptr);
     } else {
         KillTimer(hwnd_, kTimerId);
     }
@@ -266,13 +267,18 @@ LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 
 // An error that a handler does not catch ends that handler only: it is shown in an error box
 // and the program carries on, as it never may leave a window procedure.
+// Each message may change what is seen or due: the form plans its next tick after it.
 LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
     try {
-        return handle(msg, wp, lp);
+        result = handle(msg, wp, lp);
+        if (!destroyed_) {
+            form_->replan();
+        }
     } catch (const std::exception& e) {
         showError(hwnd_, e.what());
     }
-    return 0;
+    return result;
 }
 
 PowerEvent powerEventOf(WPARAM code) {
@@ -352,8 +358,12 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 
 LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     if (tray_ && tray_->readdAfterShellRestart(msg)) {
-        // The shell restarted: the new taskbar may show a button for the window.
+        // The shell restarted: the new taskbar may show a button for the window, and a tip
+        // that was open went with the old one.
         hideTaskbarButtonSoon();
+        if (tipTold_) {
+            form_->TrayTipChanged(TipState::Closed);
+        }
         return 0;
     }
     switch (msg) {
@@ -373,17 +383,33 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_TIMER:
             if (wp == kTimerId) {
+                KillTimer(hwnd_, kTimerId);
                 form_->Timer1.tick();
             }
             return 0;
         case kTrayMessage:
+            // The event is the low word of lParam in every version.
             switch (LOWORD(lp)) {
                 case WM_LBUTTONUP:
                     form_->TrayIcon1.click();
                     break;
                 case WM_RBUTTONUP:
+                    // The fourth version follows it with WM_CONTEXTMENU: one menu.
+                    if (!tray_->version4()) {
+                        showPopupMenu();
+                    }
+                    break;
                 case WM_CONTEXTMENU:
                     showPopupMenu();
+                    break;
+                case NIN_POPUPOPEN:
+                    tipTold_ = true;
+                    form_->TrayTipChanged(TipState::Shown);
+                    break;
+                case NIN_POPUPCLOSE:
+                    if (tipTold_) {
+                        form_->TrayTipChanged(TipState::Closed);
+                    }
                     break;
                 default:
                     break;

@@ -71,6 +71,9 @@ private:
     bool destroyed_ = false;
     bool hidePending_ = false;  // a request to remove the taskbar button is posted
     bool minimised_ = false;
+    // The shell told of a tip opening: from then on its closing is trusted too. Until then the
+    // tip may be up unseen, as where the shell never tells.
+    bool tipTold_ = false;
 };
 
 }  // namespace mk::win

@@ -35,15 +35,21 @@ bool ShellTrayIcon::add(const std::string& tip) {
 }
 
 bool ShellTrayIcon::addAgain() {
-    NOTIFYICONDATAW nid = data(NIF_ICON | NIF_MESSAGE | NIF_TIP);
+    // The fourth version draws no tip of its own unless asked to (NIF_SHOWTIP).
+    NOTIFYICONDATAW nid = data(NIF_ICON | NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP);
     lstrcpynW(nid.szTip, tip_.c_str(), ARRAYSIZE(nid.szTip));
     added_ = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+    version4_ = false;
+    if (added_) {
+        nid.uVersion = NOTIFYICON_VERSION_4;
+        version4_ = Shell_NotifyIconW(NIM_SETVERSION, &nid) != FALSE;
+    }
     return added_;
 }
 
 void ShellTrayIcon::setTip(const std::string& tip) {
     tip_ = widen(tip);
-    NOTIFYICONDATAW nid = data(NIF_TIP);
+    NOTIFYICONDATAW nid = data(NIF_TIP | NIF_SHOWTIP);
     lstrcpynW(nid.szTip, tip_.c_str(), ARRAYSIZE(nid.szTip));
     Shell_NotifyIconW(NIM_MODIFY, &nid);
 }

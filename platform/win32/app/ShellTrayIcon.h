@@ -26,6 +26,10 @@ public:
     // after which the icon is added again with its last tip.
     bool readdAfterShellRestart(UINT msg);
     bool added() const { return added_; }
+    // The shell took the icon in its fourth version: the callback's lParam carries the event in
+    // its low word and the icon in its high word, a right click comes as WM_CONTEXTMENU, and the
+    // tip's opening and closing come as NIN_POPUPOPEN and NIN_POPUPCLOSE.
+    bool version4() const { return version4_; }
 
 private:
     NOTIFYICONDATAW data(UINT flags) const;
@@ -38,6 +42,7 @@ private:
     UINT taskbarCreated_;
     std::wstring tip_;
     bool added_ = false;
+    bool version4_ = false;
 };
 
 }  // namespace mk::win
