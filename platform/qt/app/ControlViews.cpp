@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-
+#include "core/forms/FocusOrder.h"
 #include "core/forms/Theme.h"
 #include "platform/qt/about/BevelLabelView.h"
 #include "platform/qt/app/QtServices.h"
@@ -56,10 +55,10 @@ protected:
         QPainter p(this);
         const QRect r = rect();
         p.fillRect(r, colorOf(model_.color()));
-        p.setPen(QColor(0x4A, 0x55, 0x69));
+        p.setPen(colorOf(colors::BtnHighlight));
         p.drawLine(r.bottomLeft(), r.topLeft());
         p.drawLine(r.topLeft(), r.topRight());
-        p.setPen(QColor(0x12, 0x16, 0x1E));
+        p.setPen(colorOf(colors::BtnShadow));
         p.drawLine(r.topRight(), r.bottomRight());
         p.drawLine(r.bottomRight(), r.bottomLeft());
     }
@@ -96,24 +95,24 @@ QString accessibleNameOf(const Control& c) {
 }
 
 void applyColors(QWidget& w, const Control& c) {
+    const ControlColors look = controlColors(kDarkTheme, c, colors::BtnFace);
     QPalette pal = w.palette();
-    const QColor text = colorOf(c.font().color);
-    const QColor disabled = colorOf(kDarkTheme.disabledText);
     switch (c.kind()) {
         case ControlKind::Button:
-            pal.setColor(QPalette::Button, colorOf(kDarkTheme.buttonFace));
-            pal.setColor(QPalette::ButtonText, colorOf(kDarkTheme.buttonText));
-            pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+            pal.setColor(QPalette::Button, colorOf(look.background));
+            pal.setColor(QPalette::ButtonText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::ButtonText, colorOf(look.disabledText));
             break;
         case ControlKind::GroupBox:
         case ControlKind::Panel:
-            pal.setColor(QPalette::Window, colorOf(c.color()));
-            pal.setColor(QPalette::WindowText, text);
-            pal.setColor(QPalette::Disabled, QPalette::WindowText, text);
+            pal.setColor(QPalette::Window, colorOf(look.background));
+            pal.setColor(QPalette::WindowText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, colorOf(look.disabledText));
             break;
         default:
-            pal.setColor(QPalette::WindowText, text);
-            pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+            // A label is transparent: its parent paints the background.
+            pal.setColor(QPalette::WindowText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, colorOf(look.disabledText));
             break;
     }
     w.setPalette(pal);
@@ -261,30 +260,9 @@ void ControlViews::apply(Control& c, Prop p) {
 }
 
 void ControlViews::applyTabOrder(const std::vector<Control*>& controls) {
-    // The focus chain visits the children of each parent by their tab order and enters a
-    // container at its own place in its parent's order.
-    std::vector<QWidget*> chain;
-    auto visit = [&](auto& self, const Control* parent) -> void {
-        std::vector<Control*> children;
-        for (Control* c : controls) {
-            if (c->parent() == parent && c->tabOrder() >= 0) {
-                children.push_back(c);
-            }
-        }
-        std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-            return a->tabOrder() < b->tabOrder();
-        });
-        for (Control* c : children) {
-            if (c->kind() == ControlKind::Button) {
-                chain.push_back(view(c));
-            } else {
-                self(self, c);
-            }
-        }
-    };
-    visit(visit, nullptr);
+    const std::vector<Control*> chain = focusChain(controls);
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+        QWidget::setTabOrder(view(chain[i - 1]), view(chain[i]));
     }
 }
 

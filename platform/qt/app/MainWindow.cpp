@@ -95,7 +95,7 @@ void MainWindow::applyForm(Prop p) {
         if (f.left() != 0 || f.top() != 0) {
             move(f.left(), f.top());
         }
-    } else if (p == Prop::Other) {
+    } else if (p == Prop::WindowState) {
         applyingState_ = true;
         if (f.windowState() == WindowState::Normal) {
             trayWatch_.stop();

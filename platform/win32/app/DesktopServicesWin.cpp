@@ -1,5 +1,7 @@
 #include "platform/win32/app/DesktopServicesWin.h"
 
+#include "core/forms/Theme.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -134,10 +136,8 @@ void Folders::createFolders(const std::string& path) {
 }
 
 COLORREF toColorRef(Color c) {
-    if (isSystemColor(c)) {
-        return GetSysColor(static_cast<int>(c & 0xFF));
-    }
-    return static_cast<COLORREF>(c & 0xFFFFFF);
+    // Both are 0x00BBGGRR.
+    return static_cast<COLORREF>(resolveColor(kDarkTheme, c));
 }
 
 }  // namespace mk::win

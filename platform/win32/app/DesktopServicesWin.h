@@ -86,7 +86,7 @@ UINT messageBoxFlags(BoxStyle style);
 // Shows an error that no handler caught, in the standard error box.
 void showError(HWND owner, const std::string& text);
 
-// The colour Windows draws for a form-layer colour (system colours resolved).
+// The colour drawn for a form-layer colour under our look (system colours take their roles).
 COLORREF toColorRef(Color c);
 
 }  // namespace mk::win
