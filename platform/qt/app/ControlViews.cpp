@@ -133,7 +133,11 @@ void paintFormBackground(QWidget& window, Color color) {
 }
 
 ControlViews::ControlViews(QWidget& window, CoreCall call, QPixmap logo)
-    : window_(window), call_(std::move(call)), logo_(std::move(logo)) {}
+    : window_(window), call_(std::move(call)), logo_(std::move(logo)) {
+    flushSoon_.setSingleShot(true);
+    flushSoon_.setInterval(0);
+    QObject::connect(&flushSoon_, &QTimer::timeout, &window_, [this] { flush(); });
+}
 
 void ControlViews::createAll(const std::vector<Control*>& controls) {
     for (Control* c : controls) {
@@ -193,6 +197,7 @@ QWidget* ControlViews::create(Control& c) {
             l->hovered = [this, model](bool entered) {
                 if (onHover) {
                     call_([this, model, entered] { onHover(*model, entered); });
+                    flush();
                 }
             };
             w = l;
@@ -210,8 +215,42 @@ QWidget* ControlViews::create(Control& c) {
     }
     w->setVisible(c.visible());
     views_[&c] = w;
-    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+    c.setObserver([this](Control& changed, Prop p) { mark(changed, p); });
     return w;
+}
+
+void ControlViews::mark(Control& c, Prop p) {
+    const unsigned bit = 1u << static_cast<unsigned>(p);
+    for (Pending& pending : pending_) {
+        if (pending.control == &c) {
+            pending.props |= bit;
+            return;
+        }
+    }
+    pending_.push_back({&c, bit});
+    if (!flushSoon_.isActive()) {
+        flushSoon_.start();
+    }
+}
+
+void ControlViews::flush() {
+    flushSoon_.stop();
+    // Applying may not change a model, but a list taken first stays valid if it does.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& c : pending) {
+        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
+                       Prop::Hint, Prop::BackColor, Prop::Drawing, Prop::WindowState}) {
+            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
+                apply(*c.control, p);
+            }
+        }
+    }
+    // Keeps the list's room for the next tick.
+    pending.clear();
+    if (pending_.empty()) {
+        pending_.swap(pending);
+    }
 }
 
 void ControlViews::apply(Control& c, Prop p) {

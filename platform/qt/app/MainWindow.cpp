@@ -68,6 +68,8 @@ void MainWindow::bind(MainForm& form) {
                 closeQueried_ = false;
                 form_->Timer1.tick();
             });
+            // The tick has updated the models; their widgets follow once, now.
+            views_->flush();
         },
         Qt::QueuedConnection);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });

@@ -463,8 +463,9 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (c == nullptr) {
                 break;
             }
+            // A disabled static greys its own text.
             const ControlColors look = controlColors(kDarkTheme, *c, form_->Window.color);
-            SetTextColor(dc, toColorRef(c->enabled() ? look.text : look.disabledText));
+            SetTextColor(dc, toColorRef(look.text));
             SetBkColor(dc, toColorRef(look.background));
             return reinterpret_cast<LRESULT>(controls_.brush(look.background));
         }
