@@ -145,7 +145,7 @@ TEST(BevelLabelControl, ANewCaptionResizesAndRepaints) {
     EXPECT_EQ(label.invalidations(), before + 1);
     EXPECT_EQ(label.width(), 9 * 13);  // nine ASCII characters, half of 27 pixels each
     EXPECT_EQ(label.height(), 27);
-    EXPECT_EQ(seen, (std::vector<Prop>{Prop::Bounds, Prop::Other, Prop::Caption}));
+    EXPECT_EQ(seen, (std::vector<Prop>{Prop::Bounds, Prop::Drawing, Prop::Caption}));
     label.setCaption("Ver 1.22 ");
     EXPECT_EQ(label.invalidations(), before + 1);
 

@@ -17,9 +17,11 @@ inline constexpr Color Lime = 0x00FF00;
 inline constexpr Color Yellow = 0x00FFFF;
 inline constexpr Color Fuchsia = 0xFF00FF;
 inline constexpr Color Teal = 0x808000;
-inline constexpr Color WindowText = 0xFF000008;  // system colour 8
-inline constexpr Color BtnFace = 0xFF00000F;     // system colour 15
-inline constexpr Color GrayText = 0xFF000011;    // system colour 17
+inline constexpr Color WindowText = 0xFF000008;    // system colour 8
+inline constexpr Color BtnFace = 0xFF00000F;       // system colour 15
+inline constexpr Color BtnShadow = 0xFF000010;     // system colour 16
+inline constexpr Color GrayText = 0xFF000011;      // system colour 17
+inline constexpr Color BtnHighlight = 0xFF000014;  // system colour 20
 }  // namespace colors
 
 inline constexpr bool isSystemColor(Color c) {

@@ -125,7 +125,7 @@ void Form::setWindowState(WindowState s) {
         return;
     }
     windowState_ = s;
-    changed(Prop::Other);
+    changed(Prop::WindowState);
 }
 
 Control* Form::find(const std::string& name) const {

@@ -13,7 +13,18 @@
 
 namespace mk {
 
-enum class Prop { Caption, Bounds, Visible, Enabled, Hint, Font, BackColor, Checked, Other };
+// What changed in a model, for its view to apply.
+enum class Prop {
+    Caption,
+    Bounds,
+    Visible,
+    Enabled,
+    Hint,
+    Font,
+    BackColor,
+    WindowState,  // a form's: normal, minimised or maximised
+    Drawing,      // a custom-drawn control's draws: its view repaints, nothing else changed
+};
 
 struct Rect {
     int left = 0;

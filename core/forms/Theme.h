@@ -1,6 +1,6 @@
 #pragma once
-// The program's look: one table of colour roles that every backend reads. Control models carry
-// either a plain colour or a system colour; the theme gives each system colour its role's value.
+// The program's look: one table of colour roles, and the one rule that turns a model's colour
+// into the colour drawn. Views only apply what these functions give; none of them decides.
 
 #include "core/forms/Color.h"
 
@@ -12,8 +12,8 @@ struct Theme {
     Color disabledText;  // text of disabled controls (the system's grey text)
     Color buttonFace;    // push buttons
     Color buttonText;
-    Color edgeLight;  // the raised edge of panels
-    Color edgeDark;
+    Color edgeLight;  // the raised edge of panels (the system's button highlight)
+    Color edgeDark;   // (the system's button shadow)
 };
 
 // Our dark blue-grey look. The coloured labels and the teal power group keep their own colours.
@@ -27,8 +27,10 @@ inline constexpr Theme kDarkTheme{
     .edgeDark = 0x1E1612,   // RGB 12 16 1E
 };
 
-// The concrete colour (0x00BBGGRR) of a model colour under the theme.
-constexpr Color themed(const Theme& theme, Color c) {
+// The concrete colour (0x00BBGGRR) drawn for a model colour under the theme: a system colour
+// takes its role's value, a plain colour stands as it is. A system colour the look has no role
+// for is drawn as the face, so that nothing shows the desktop's own scheme in our window.
+constexpr Color resolveColor(const Theme& theme, Color c) {
     switch (c) {
         case colors::BtnFace:
             return theme.face;
@@ -36,9 +38,26 @@ constexpr Color themed(const Theme& theme, Color c) {
             return theme.text;
         case colors::GrayText:
             return theme.disabledText;
+        case colors::BtnShadow:
+            return theme.edgeDark;
+        case colors::BtnHighlight:
+            return theme.edgeLight;
         default:
-            return c & 0xFFFFFFu;
+            return isSystemColor(c) ? theme.face : c & 0xFFFFFFu;
     }
 }
+
+class Control;
+
+// What a control is drawn with, resolved: its background and its text, enabled and disabled.
+// Buttons take the theme's button colours; a panel or group box its own colour, its caption
+// unchanged when disabled; a label its font's colour on its parent's background.
+struct ControlColors {
+    Color background;
+    Color text;
+    Color disabledText;
+    friend bool operator==(const ControlColors&, const ControlColors&) = default;
+};
+ControlColors controlColors(const Theme& theme, const Control& c, Color formColor);
 
 }  // namespace mk

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -47,11 +48,18 @@ public:
 
     QWidget* view(const Control* c) const;
 
+    // Applies the models' changes since the last flush to their widgets, each property once.
+    // A change only marks its control: the widgets follow once the core call that made the
+    // changes has returned (the window's tick flushes at its end; otherwise the next pass of
+    // the event loop does, a box's loop included).
+    void flush();
+
     // The pointer entered (true) or left (false) a label's area.
     std::function<void(Control&, bool)> onHover;
 
 private:
     QWidget* create(Control& c);
+    void mark(Control& c, Prop p);
     void apply(Control& c, Prop p);
     void applyTabOrder(const std::vector<Control*>& controls);
 
@@ -59,6 +67,12 @@ private:
     CoreCall call_;
     QPixmap logo_;
     std::map<const Control*, QPointer<QWidget>> views_;
+    struct Pending {
+        Control* control;
+        unsigned props;  // a bit per Prop
+    };
+    std::vector<Pending> pending_;
+    QTimer flushSoon_;
 };
 
 // The window's background under our look.

@@ -78,6 +78,8 @@ void MainWindow::bind(MainForm& form) {
                 closeQueried_ = false;
                 form_->Timer1.tick();
             });
+            // The tick has updated the models; their widgets follow once, now.
+            views_->flush();
         },
         Qt::QueuedConnection);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
@@ -105,7 +107,7 @@ void MainWindow::applyForm(Prop p) {
         if (f.left() != 0 || f.top() != 0) {
             move(f.left(), f.top());
         }
-    } else if (p == Prop::Other) {
+    } else if (p == Prop::WindowState) {
         applyingState_ = true;
         if (f.windowState() == WindowState::Normal) {
             trayWatch_.stop();

@@ -22,12 +22,6 @@ constexpr wchar_t kDialogClass[] = L"MirokaneVersionDialog";
 constexpr int kFirstControlId = 101;
 constexpr UINT_PTR kHoverSubclassId = 1;
 
-// The look's light text where a control asks for the system's window-text colour.
-
-COLORREF lookColor(Color c) {
-    return c == colors::WindowText ? toColorRef(kDarkTheme.text) : faceColor(c);
-}
-
 class VersionDialog : public VersionDialogWindow, public IFormHost {
 public:
     explicit VersionDialog(const VersionDialogDeps& deps)
@@ -156,7 +150,7 @@ private:
         const SelectedObject font(dc, fonts_.get(label.font()));
         SetBkMode(dc, TRANSPARENT);
         for (const TextDraw& d : label.Paint()) {
-            SetTextColor(dc, lookColor(d.color));
+            SetTextColor(dc, toColorRef(d.color));
             const std::wstring text = widen(d.text);
             if (d.kind == DrawKind::LabelCaption) {
                 RECT r = area;
@@ -194,9 +188,9 @@ private:
             case WM_CTLCOLORSTATIC: {
                 HDC dc = reinterpret_cast<HDC>(wp);
                 if (Control* c = controlOf(reinterpret_cast<HWND>(lp))) {
-                    SetTextColor(dc, lookColor(c->font().color));
+                    SetTextColor(dc, toColorRef(c->font().color));
                 }
-                SetBkColor(dc, faceColor(colors::BtnFace));
+                SetBkColor(dc, toColorRef(colors::BtnFace));
                 return reinterpret_cast<LRESULT>(background());
             }
             case WM_CTLCOLORBTN:

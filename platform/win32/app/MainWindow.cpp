@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/app/StoredForm.h"
+#include "core/forms/Theme.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
@@ -18,10 +19,6 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kHideTaskbarButtonMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTrayId = 1;
-
-// The panel's edges in the program's dark look.
-constexpr COLORREF kPanelEdgeLight = kDarkTheme.edgeLight;
-constexpr COLORREF kPanelEdgeDark = kDarkTheme.edgeDark;
 
 }  // namespace
 
@@ -101,7 +98,7 @@ void MainWindow::applyForm(Prop p) {
         SetWindowPos(hwnd_, nullptr, moved ? f.left() : now.left, moved ? f.top() : now.top,
                      r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
         applyingPosition_ = false;
-    } else if (p == Prop::Other) {
+    } else if (p == Prop::WindowState) {
         applyingState_ = true;
         switch (f.windowState()) {
             case WindowState::Minimized:
@@ -316,8 +313,8 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
             if (c != nullptr) {
                 FillRect(dc, &r, self->controls_.brush(c->color()));
                 if (c->kind() == ControlKind::Panel) {
-                    const UniquePen light(CreatePen(PS_SOLID, 1, kPanelEdgeLight));
-                    const UniquePen dark(CreatePen(PS_SOLID, 1, kPanelEdgeDark));
+                    const UniquePen light(CreatePen(PS_SOLID, 1, toColorRef(colors::BtnHighlight)));
+                    const UniquePen dark(CreatePen(PS_SOLID, 1, toColorRef(colors::BtnShadow)));
                     const SelectedObject pen(dc, light.get());
                     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
                     LineTo(dc, r.left, r.top);
@@ -335,9 +332,10 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
                                .bottom = r.bottom};
                     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
                     const std::wstring caption = widen(c->caption());
-                    SetBkColor(dc, toColorRef(c->color()));
-                    SetTextColor(dc, c->enabled() ? toColorRef(c->font().color)
-                                                  : GetSysColor(COLOR_GRAYTEXT));
+                    const ControlColors look =
+                        controlColors(kDarkTheme, *c, self->form_->Window.color);
+                    SetBkColor(dc, toColorRef(look.background));
+                    SetTextColor(dc, toColorRef(c->enabled() ? look.text : look.disabledText));
                     SetBkMode(dc, OPAQUE);
                     TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
                 }
@@ -443,10 +441,11 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (c == nullptr) {
                 break;
             }
-            const Color back = c->parent() != nullptr ? c->parent()->color() : form_->Window.color;
-            SetTextColor(dc, toColorRef(c->font().color));
-            SetBkColor(dc, faceColor(back));
-            return reinterpret_cast<LRESULT>(controls_.brush(back));
+            // A disabled static greys its own text.
+            const ControlColors look = controlColors(kDarkTheme, *c, form_->Window.color);
+            SetTextColor(dc, toColorRef(look.text));
+            SetBkColor(dc, toColorRef(look.background));
+            return reinterpret_cast<LRESULT>(controls_.brush(look.background));
         }
         case WM_CTLCOLORBTN: {
             Control* c = controls_.control(reinterpret_cast<HWND>(lp));

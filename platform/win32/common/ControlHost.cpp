@@ -3,44 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 
+#include "core/forms/FocusOrder.h"
 #include "platform/win32/common/FormServices.h"
 #include "platform/win32/common/Unicode.h"
 
 namespace mk::win {
-
-namespace {
-
-struct Placed {
-    Control* control;
-    int index;  // in the form's list
-};
-
-// Parents before their children; siblings in tab order, those without one after, as listed.
-void appendInTabOrder(const std::vector<Control*>& controls, const Control* parent,
-                      std::vector<Placed>& out) {
-    std::vector<Placed> siblings;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->parent() == parent) {
-            siblings.push_back({controls[i], static_cast<int>(i)});
-        }
-    }
-    std::stable_sort(siblings.begin(), siblings.end(), [](const Placed& a, const Placed& b) {
-        const auto key = [](const Control& c) { return c.tabOrder() < 0 ? INT_MAX : c.tabOrder(); };
-        return key(*a.control) < key(*b.control);
-    });
-    for (const Placed& p : siblings) {
-        out.push_back(p);
-        appendInTabOrder(controls, p.control, out);
-    }
-}
-
-}  // namespace
-
-COLORREF faceColor(Color c) {
-    return toColorRef(c == colors::BtnFace ? kDarkTheme.face : c);
-}
 
 ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
                          const wchar_t* containerClass)
@@ -48,10 +16,9 @@ ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
 
 void ControlHost::create(HWND window, const std::vector<Control*>& controls) {
     window_ = window;
-    std::vector<Placed> order;
-    appendInTabOrder(controls, nullptr, order);
-    for (const Placed& p : order) {
-        createChild(*p.control, firstId_ + p.index);
+    for (Control* c : tabSequence(controls)) {
+        const auto index = std::find(controls.begin(), controls.end(), c) - controls.begin();
+        createChild(*c, firstId_ + static_cast<int>(index));
     }
 }
 
@@ -167,7 +134,7 @@ Control* ControlHost::control(HWND view) const {
 }
 
 HBRUSH ControlHost::brush(Color c) {
-    const COLORREF rgb = faceColor(c);
+    const COLORREF rgb = toColorRef(c);
     auto it = brushes_.find(rgb);
     if (it == brushes_.end()) {
         it = brushes_.emplace(rgb, UniqueBrush(CreateSolidBrush(rgb))).first;

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "core/forms/Controls.h"
-#include "core/forms/Theme.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
 
 class FontCache;
-
-// The colour a model's background colour is painted in: the theme's face where the model asks
-// for the button face.
-COLORREF faceColor(Color c);
 
 class ControlHost {
 public:
@@ -35,7 +30,7 @@ public:
 
     HWND view(const Control& c) const;  // null for a control of another form
     Control* control(HWND view) const;  // null for a window of no control
-    HBRUSH brush(Color c);              // a solid brush of faceColor(c), kept for the host's life
+    HBRUSH brush(Color c);              // a solid brush of c as drawn, kept for the host's life
 
     TextSize outerSize() const;  // the top-level window's size, frame included
     static TextSize screenSize();
