@@ -58,10 +58,10 @@ protected:
         QPainter p(this);
         const QRect r = rect();
         p.fillRect(r, colorOf(model_.color()));
-        p.setPen(colorOf(colors::BtnHighlight));
+        p.setPen(colorOf(kDarkTheme.panelEdgeLight));
         p.drawLine(r.bottomLeft(), r.topLeft());
         p.drawLine(r.topLeft(), r.topRight());
-        p.setPen(colorOf(colors::BtnShadow));
+        p.setPen(colorOf(kDarkTheme.panelEdgeDark));
         p.drawLine(r.topRight(), r.bottomRight());
         p.drawLine(r.bottomRight(), r.bottomLeft());
     }

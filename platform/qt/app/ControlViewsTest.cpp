@@ -120,6 +120,7 @@ TEST(ControlViews, ChangesWaitForTheFlushAndThenShowTheLastValues) {
     w.label->setCaption("0秒");
     w.label->setCaption("1秒");
     w.button->setEnabled(false);
+    w.label->adjustSize();  // the core's layout measures
     EXPECT_EQ(l->text(), "起動中...") << "not pushed from inside the setter";
     EXPECT_TRUE(w.viewOf(*w.button)->isEnabled());
 
@@ -141,6 +142,7 @@ TEST(ControlViews, AutoSizeLabelHoldsItsWholeCaption) {
     w.label->setFont(FontSpec{.family = "ＭＳ ゴシック", .pixelSize = 19, .bold = true});
     w.label->setCaption(
         "Windowsインストール(アップデート)から\r\n        2075日18時間31分50秒経過");
+    w.label->adjustSize();  // the core's layout measures
     w.views.flush();
     auto* l = qobject_cast<QLabel*>(w.viewOf(*w.label));
     EXPECT_EQ(l->geometry(),

@@ -62,6 +62,7 @@ QFont fontOf(const FontSpec& spec) {
     return font;
 }
 
+// The dark look leaves no colour to the desktop: every colour it gives is a plain one.
 QColor colorOf(Color c) {
     const Color rgb = resolveColor(kDarkTheme, c);
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

@@ -61,6 +61,7 @@ public:
         EnableWindow(owner_, FALSE);
         // The check runs before the dialog becomes visible, as the framework's show event does.
         form_->FormShow();
+        controls_.flush();  // the dialog opens with the check's answer in place
         ShowWindow(hwnd_, SW_SHOW);
         SetForegroundWindow(hwnd_);
         MSG msg;

@@ -76,6 +76,12 @@ void MainWindow::create(MainForm& form) {
     form.Window.setObserver([this](Form&, Prop p) { applyForm(p); });
     applyForm(Prop::Bounds);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
+    // Between a tick's two halves the window shows the models: their changes are applied and
+    // painted now, with no message pass, before a notice may hold the window up.
+    form.Timer1.setPresenter([this] {
+        controls_.flush();
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
     applyTimer();
     form.TrayIcon1.setObserver([this](TrayIcon&, TrayIcon::Event e) { applyTray(e); });
     tray_.emplace(hwnd_, kTrayId, kTrayMessage, smallIcon_.get());
@@ -313,8 +319,8 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
             if (c != nullptr) {
                 FillRect(dc, &r, self->controls_.brush(c->color()));
                 if (c->kind() == ControlKind::Panel) {
-                    const UniquePen light(CreatePen(PS_SOLID, 1, toColorRef(colors::BtnHighlight)));
-                    const UniquePen dark(CreatePen(PS_SOLID, 1, toColorRef(colors::BtnShadow)));
+                    const UniquePen light(CreatePen(PS_SOLID, 1, toColorRef(kLook.panelEdgeLight)));
+                    const UniquePen dark(CreatePen(PS_SOLID, 1, toColorRef(kLook.panelEdgeDark)));
                     const SelectedObject pen(dc, light.get());
                     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
                     LineTo(dc, r.left, r.top);
@@ -332,8 +338,7 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
                                .bottom = r.bottom};
                     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
                     const std::wstring caption = widen(c->caption());
-                    const ControlColors look =
-                        controlColors(kDarkTheme, *c, self->form_->Window.color);
+                    const ControlColors look = controlColors(kLook, *c, self->form_->Window.color);
                     SetBkColor(dc, toColorRef(look.background));
                     SetTextColor(dc, toColorRef(c->enabled() ? look.text : look.disabledText));
                     SetBkMode(dc, OPAQUE);
@@ -372,6 +377,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kTimerId) {
                 form_->Timer1.tick();
+                // What the tick's notices changed follows once, now.
+                controls_.flush();
             }
             return 0;
         case kTrayMessage:
@@ -442,7 +449,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 break;
             }
             // A disabled static greys its own text.
-            const ControlColors look = controlColors(kDarkTheme, *c, form_->Window.color);
+            const ControlColors look = controlColors(kLook, *c, form_->Window.color);
             SetTextColor(dc, toColorRef(look.text));
             SetBkColor(dc, toColorRef(look.background));
             return reinterpret_cast<LRESULT>(controls_.brush(look.background));

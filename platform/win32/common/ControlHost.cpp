@@ -10,12 +10,25 @@
 
 namespace mk::win {
 
+namespace {
+
+constexpr UINT_PTR kFlushSubclassId = 0x464C;  // our own subclass of the top-level window
+
+// The request to flush, posted to the top-level window.
+UINT flushMessage() {
+    static const UINT message = RegisterWindowMessageW(L"MirokaneFlushControls");
+    return message;
+}
+
+}  // namespace
+
 ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
                          const wchar_t* containerClass)
     : instance_(instance), fonts_(fonts), firstId_(firstId), containerClass_(containerClass) {}
 
 void ControlHost::create(HWND window, const std::vector<Control*>& controls) {
     window_ = window;
+    SetWindowSubclass(window_, flushProc, kFlushSubclassId, reinterpret_cast<DWORD_PTR>(this));
     for (Control* c : tabSequence(controls)) {
         const auto index = std::find(controls.begin(), controls.end(), c) - controls.begin();
         createChild(*c, firstId_ + static_cast<int>(index));
@@ -61,7 +74,53 @@ void ControlHost::createChild(Control& c, int id) {
     if (c.showHint() && !c.hint().empty()) {
         addTip(view, c);
     }
-    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+    c.setObserver([this](Control& changed, Prop p) { mark(changed, p); });
+}
+
+void ControlHost::mark(Control& c, Prop p) {
+    const unsigned bit = 1u << static_cast<unsigned>(p);
+    for (Pending& pending : pending_) {
+        if (pending.control == &c) {
+            pending.props |= bit;
+            return;
+        }
+    }
+    pending_.push_back({&c, bit});
+    if (!flushPosted_ && PostMessageW(window_, flushMessage(), 0, 0)) {
+        flushPosted_ = true;
+    }
+}
+
+void ControlHost::flush() {
+    // Applying sends messages but changes no model; a list taken first stays valid if it did.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& c : pending) {
+        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
+                       Prop::Hint, Prop::BackColor, Prop::Drawing}) {
+            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
+                apply(*c.control, p);
+            }
+        }
+    }
+    pending.clear();
+    if (pending_.empty()) {
+        pending_.swap(pending);
+    }
+}
+
+LRESULT CALLBACK ControlHost::flushProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR self) {
+    if (msg == flushMessage()) {
+        auto* host = reinterpret_cast<ControlHost*>(self);
+        host->flushPosted_ = false;
+        host->flush();
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, flushProc, kFlushSubclassId);
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 void ControlHost::addTip(HWND view, const Control& c) {
