@@ -242,7 +242,9 @@ private:
         if (self == nullptr) {
             return DefWindowProcW(hwnd, msg, wp, lp);
         }
-        return self->handle(msg, wp, lp);
+        const LRESULT result = self->handle(msg, wp, lp);
+        self->controls_.flush();  // a call into the form is seen once it returns
+        return result;
     }
 
     // The address label tells the form when the mouse enters and leaves it.
@@ -257,11 +259,13 @@ private:
                         .cbSize = sizeof(TRACKMOUSEEVENT), .dwFlags = TME_LEAVE, .hwndTrack = view};
                     TrackMouseEvent(&track);
                     self->form_->LblURLMouseEnter();
+                    self->controls_.flush();
                 }
                 break;
             case WM_MOUSELEAVE:
                 self->hovering_ = false;
                 self->form_->LblURLMouseLeave();
+                self->controls_.flush();
                 break;
             case WM_NCDESTROY:
                 RemoveWindowSubclass(view, hoverProc, kHoverSubclassId);

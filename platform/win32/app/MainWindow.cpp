@@ -245,6 +245,7 @@ TextSize MainWindow::screenSize() {
 }
 
 void MainWindow::showCentred() {
+    controls_.flush();  // the window appears with what the form's creation set
     const TextSize outer = outerSize();
     const TextSize screen = screenSize();
     SetWindowPos(hwnd_, nullptr, (screen.width - outer.width) / 2,
@@ -270,12 +271,15 @@ LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 // An error that a handler does not catch ends that handler only: it is shown in an error box
 // and the program carries on, as it never may leave a window procedure.
 LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
     try {
-        return handle(msg, wp, lp);
+        result = handle(msg, wp, lp);
     } catch (const std::exception& e) {
         showError(hwnd_, e.what());
     }
-    return 0;
+    // A call into the core (a click, a menu command, a power event) is seen once it returns.
+    controls_.flush();
+    return result;
 }
 
 PowerEvent powerEventOf(WPARAM code) {
