@@ -86,13 +86,14 @@ BevelLabel::BevelLabel(std::string name, Control* parent, ITextMetrics* metrics,
     : Label(std::move(name), parent, Rect{0, 0, 125, 26}, {}, metrics, LabelSize::ToCaption,
             LabelWrap::None, ControlKind::BevelLabel) {
     const int twentyPoints = static_cast<int>(std::lround(20.0 * dpi / 72.0));
-    setFont(FontSpec{.family = "Tahoma", .pixelSize = twentyPoints, .bold = true, .color = colors::Teal});
+    setFont(FontSpec{
+        .family = "Tahoma", .pixelSize = twentyPoints, .bold = true, .color = colors::Teal});
     setBounds({0, 0, 125, 26});
 }
 
 void BevelLabel::invalidate() {
     ++invalidations_;
-    changed(Prop::Other);
+    changed(Prop::Drawing);
 }
 
 void BevelLabel::captionOrFontChanged() {

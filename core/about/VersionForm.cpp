@@ -91,20 +91,25 @@ void VersionForm::FormShow() {
     LblCheckUpdate->setCaption(version_texts::Checking);
     IdHTTP1.HandleRedirects = true;
 
+    // The answer's text is measured here, where it is placed.
+    auto showAnswer = [this](const auto& text) {
+        LblCheckUpdate->setCaption(text);
+        LblCheckUpdate->adjustSize();
+    };
     std::string url = LblURL->caption();
     if (!ProbeUrl(url)) {
-        LblCheckUpdate->setCaption(version_texts::SiteUnreachable);
+        showAnswer(version_texts::SiteUnreachable);
         LblCheckUpdate->setLeft(d_.host.outerSize().width - LblCheckUpdate->width() - 20);
         BtnDownLoad->setVisible(false);
     } else {
         url = LblURL->caption() + "Kadrilo" + versionDigits(BevelLabel2->caption()) + ".zip";
         if (ProbeUrl(url)) {
-            LblCheckUpdate->setCaption(version_texts::UpToDate);
+            showAnswer(version_texts::UpToDate);
             LblCheckUpdate->setLeft(BevelLabel2->left() + BevelLabel2->width() -
                                     LblCheckUpdate->width());
             BtnDownLoad->setVisible(false);
         } else {
-            LblCheckUpdate->setCaption(version_texts::NotUpToDate);
+            showAnswer(version_texts::NotUpToDate);
             BtnDownLoad->setVisible(true);
             LblCheckUpdate->setLeft(BtnDownLoad->left() - LblCheckUpdate->width() - 10);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/app/StoredForm.h"
@@ -69,8 +70,9 @@ void MainForm::buildStoredForm() {
         c.setHint(s.hint);
         c.setShowHint(s.showHint);
         c.setTabOrder(s.tabOrder);
-        if (auto* label = dynamic_cast<Label*>(&c)) {
+        if (auto* label = dynamic_cast<Label*>(&c); label != nullptr && label->autoSize()) {
             label->adjustSize();
+            autoSized_.push_back(label);
         }
         Window.controls().push_back(&c);
     }
@@ -112,6 +114,7 @@ void MainForm::bindHandlers() {
         }
     }
     Timer1.onTimer = [this] { Timer1Timer(); };
+    Timer1.onShown = [this] { deliverDueNotices(); };
     TrayIcon1.onClick = [this] { TrayIcon1Click(); };
 
     for (const OptionItem& o : optionItems_) {
@@ -142,7 +145,15 @@ void MainForm::makeIntervalItems() {
     syncMenuMarks();
 }
 
+// The labels that take their caption's size are measured here, in layout, once per change.
+void MainForm::measureTexts() {
+    for (Label* label : autoSized_) {
+        label->adjustSize();
+    }
+}
+
 void MainForm::layOutInitially() {
+    measureTexts();
     // The margins 10 and 5 are plain pixel counts, not scaled with the resolution.
     const int clientWidth = controls.GroupBoxPower->left() + controls.GroupBoxPower->width() + 10;
     Window.setClientWidth(clientWidth);
@@ -289,8 +300,9 @@ void MainForm::MenuVersionClick() {
     p_.versionDialog.showModal();
 }
 
-// Runs on every tick of Timer1, on the GUI thread; each tick plans the next as it ends. The
-// message pass in the middle may run a power event, a menu command or a nested tick.
+// Runs on every tick of Timer1, on the GUI thread: it only updates the models, and plans the
+// next tick as it ends. The notices it finds due are delivered once the window shows the tick
+// (deliverDueNotices).
 void MainForm::Timer1Timer() {
     lastTickMs_ = toMilliseconds(now());
     windowShownAtTick_ = Window.windowState() == WindowState::Normal;
@@ -335,14 +347,15 @@ void MainForm::Timer1Timer() {
         return;
     }
     clock_.settle(now());
-    const auto refreshesBefore = displayRefreshes_;
     ShowElapsedTime(boot->time);
-    // Lets the window paint the new texts before a notice may block it; a tick that changed
-    // nothing has nothing to paint.
-    if (displayRefreshes_ != refreshesBefore) {
-        p_.host.processMessages();
+    // A notice may hold the window up: it waits until the window shows this tick's texts.
+    noticesDueAt_ = now();
+}
+
+void MainForm::deliverDueNotices() {
+    if (const auto at = std::exchange(noticesDueAt_, std::nullopt)) {
+        CheckNotifications(*at);
     }
-    CheckNotifications(now());
 }
 
 // Runs once per run, from the tick driver. A failing source counts as having found nothing:
@@ -431,7 +444,6 @@ void MainForm::ShowElapsedTime(DateTime bootTime) {
         .panelShown = panelShown};
     if (shown_ != inputs) {
         shown_ = inputs;
-        ++displayRefreshes_;
         showTexts(inputs, at);
     }
     if (windowShown) {
@@ -485,8 +497,6 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
             controls.LblInstallTime->setCaption(
                 installDateText(install, in.installTime, p_.locale));
         }
-        controls.Panel1->setWidth(
-            std::max(controls.LblInstallTime->width(), controls.LblAfterInstallTime->width()) + 10);
     } else {
         controls.LblAfterInstallTime->setCaption(install.unknownAge);
         controls.LblInstallTime->setCaption(install.unknownDate);
@@ -497,6 +507,11 @@ void MainForm::showTexts(const DisplayInputs& in, DateTime at) {
 // Places the panel's labels under each other and the buttons under the panel or, while it is
 // collapsed, under the expand button. Every setter leaves an equal value alone.
 void MainForm::layOutBelowTexts() {
+    measureTexts();
+    if (shown_ && shown_->installTime > 0) {
+        controls.Panel1->setWidth(
+            std::max(controls.LblInstallTime->width(), controls.LblAfterInstallTime->width()) + 10);
+    }
     if (shown_ && shown_->full) {
         controls.LblSystemStartTime->setTop(controls.LblWorkTime->top() +
                                             controls.LblWorkTime->height() + 5);

@@ -143,7 +143,10 @@ private:
     std::optional<ShownBoot> bootTimeToShow() const;
     void showKnownBootTime();
     void showTexts(const DisplayInputs& inputs, DateTime at);
+    void measureTexts();
     void layOutBelowTexts();
+    // The second half of a tick: the reminders due at the tick, once its texts can be seen.
+    void deliverDueNotices();
     DateTime now() { return p_.clock.now(); }
     WakeInputs wakeInputs();
 
@@ -197,7 +200,8 @@ private:
         DateTime installDate = 0;  // the install time LblInstallTime shows
     } texts_;
     std::optional<DisplayInputs> shown_;
-    unsigned displayRefreshes_ = 0;
+    std::vector<Label*> autoSized_;         // the stored labels that take their caption's size
+    std::optional<DateTime> noticesDueAt_;  // set by a tick that reached the reminders
 };
 
 }  // namespace mk

@@ -102,7 +102,7 @@ TEST_F(TickCostTest, ANewSecondSetsOnlyTheTextsThatCanBeSeen) {
         const int passes = fp.host.processMessagesCalls;
         tick(1000);
         EXPECT_EQ(takeCalls(), c.expected);
-        EXPECT_EQ(fp.host.processMessagesCalls, passes + 1);
+        EXPECT_EQ(fp.host.processMessagesCalls, passes) << "a tick runs no message pass";
     }
 }
 

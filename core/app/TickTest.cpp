@@ -96,9 +96,9 @@ TEST_F(TickTest, TheFirstTickShowsTheProvisionalBootAndDeterminesAtOnce) {
     tick();
     EXPECT_EQ(form->TrayIcon1.hint(),
               "Mirokane?\r\n 0日0時間0分12秒経過\r\nPC作業開始から\r\n 0時間0分12秒経過");
-    EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.hideButtonCalls, 2);  // not on every tick
-    EXPECT_EQ(fp.installDate.reads, 1);        // never determined twice
+    EXPECT_EQ(fp.host.processMessagesCalls, 0);  // a tick runs no message pass
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 2);    // not on every tick
+    EXPECT_EQ(fp.installDate.reads, 1);          // never determined twice
 }
 
 TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
@@ -134,8 +134,8 @@ TEST_F(TickTest, AStartUpLaunchWaitsOneMinuteCountingDownInTheTrayHint) {
     EXPECT_EQ(form->clock().TempSystemStartTime, 0.0);
     EXPECT_TRUE(form->controls.BtnClose->enabled());
     EXPECT_EQ(form->TrayIcon1.hint().rfind("Mirokane?\r\n ", 0), 0u);
-    EXPECT_EQ(fp.host.processMessagesCalls, 1);
-    EXPECT_EQ(fp.taskbar.hideButtonCalls, 1);  // by the determination
+    EXPECT_EQ(fp.host.processMessagesCalls, 0);  // a tick runs no message pass
+    EXPECT_EQ(fp.taskbar.hideButtonCalls, 1);    // by the determination
 
     advance(500);
     tick();
@@ -174,7 +174,7 @@ TEST_F(TickTest, AFailingSourceIsToldOnceAndTheProgramRunsInFullMode) {
     EXPECT_TRUE(form->controls.BtnClose->enabled());
     advance(500);
     tick();
-    EXPECT_EQ(fp.host.processMessagesCalls, 1);
+    EXPECT_EQ(fp.host.processMessagesCalls, 0);  // a tick runs no message pass
     EXPECT_EQ(form->TrayIcon1.hint().rfind("Mirokane?\r\n ", 0), 0u);
     EXPECT_EQ(fp.dialogs.messages.size(), 1u);
 }
@@ -229,19 +229,9 @@ TEST_F(TickTest, ADayAndAnHourOnOneTickGiveTheDailyNoticeFirst) {
     EXPECT_EQ(fp.host.setForegroundCalls, 1);
 }
 
-// The tick's message pass and the notice box both run nested ticks.
+// The notice box runs nested ticks (its modal loop dispatches the timer).
 TEST_F(TickTest, ANestedTickDoesNotRepeatANotice) {
-    const struct {
-        const char* name;
-        bool inMessagePass;
-        bool inBox;
-    } cases[] = {
-        {"in the message pass", true, false},
-        {"in the notice box", false, true},
-        {"in both", true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
         FakePlatform p;
         p.clock.uptimeMs = 24 * kHour;
         auto f = p.createForm();
@@ -255,17 +245,33 @@ TEST_F(TickTest, ANestedTickDoesNotRepeatANotice) {
                 f->Timer1.tick();
             }
         };
-        if (c.inMessagePass) {
-            p.host.onProcessMessages = nestedTick;
-        }
-        if (c.inBox) {
-            p.dialogs.whileModal = nestedTick;
-        }
+        p.dialogs.whileModal = nestedTick;
         p.clock.advanceMs(500);
         f->Timer1.tick();
         EXPECT_EQ(boxTexts(p),
                   (Texts{"PC起動から1日経ちました。", "PC作業開始から24時間経ちました。"}));
     }
+}
+
+// A tick goes one way: the models change, the window shows them (the backend's presenter, with
+// no message pass in which a power event or another tick could run), and only then may a
+// notice hold the window up.
+TEST_F(TickTest, TheWindowShowsTheTicksTextsBeforeANoticeHoldsItUp) {
+    create();
+    turnOnReminders(false, true);
+    tick();
+    const std::string before = headline();
+    std::vector<std::string> seen;
+    fp.host.onPresent = [&] {
+        seen.push_back(std::to_string(fp.dialogs.boxes.size()) + " " + headline());
+    };
+    fp.dialogs.whileModal = [&] { seen.push_back("box"); };
+    advance(500);
+    tick();
+    EXPECT_EQ(seen, (Texts{"0 " + headline(), "box"}));
+    EXPECT_NE(headline(), before);
+    EXPECT_EQ(newBoxes(), Texts{"PC作業開始から1時間経ちました。"});
+    EXPECT_EQ(fp.host.processMessagesCalls, 0);
 }
 
 // The interval is changed from the tray menu while the notice's box is open, so that the same

@@ -88,15 +88,16 @@ Label::Label(std::string name, Control* parent, Rect bounds, std::string caption
       wordWrap_(wrap == LabelWrap::Words) {}
 
 void Label::adjustSize() {
-    if (!autoSize_ || metrics_ == nullptr) {
+    if (!autoSize_ || metrics_ == nullptr || measured_) {
         return;
     }
+    measured_ = true;
     const TextSize s = metrics_->measure(caption(), font());
     setBounds({left(), top(), s.width, s.height});
 }
 
 void Label::captionOrFontChanged() {
-    adjustSize();
+    measured_ = false;
 }
 
 void Form::changed(Prop p) {
@@ -125,7 +126,7 @@ void Form::setWindowState(WindowState s) {
         return;
     }
     windowState_ = s;
-    changed(Prop::Other);
+    changed(Prop::WindowState);
 }
 
 void Timer::setEnabled(bool e) {

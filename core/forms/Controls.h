@@ -15,7 +15,18 @@
 
 namespace mk {
 
-enum class Prop { Caption, Bounds, Visible, Enabled, Hint, Font, BackColor, Checked, Other };
+// What changed in a model, for its view to apply.
+enum class Prop {
+    Caption,
+    Bounds,
+    Visible,
+    Enabled,
+    Hint,
+    Font,
+    BackColor,
+    WindowState,  // a form's: normal, minimised or maximised
+    Drawing,      // a custom-drawn control's draws: its view repaints, nothing else changed
+};
 
 struct Rect {
     int left = 0;
@@ -110,6 +121,8 @@ enum class LabelSize { Fixed, ToCaption };
 enum class LabelWrap { None, Words };
 
 // A label that can size itself to its caption (auto-size) through the platform's text metrics.
+// Measuring belongs to layout: a new caption or font only marks the size as out of date, and the
+// layout that reads the size asks for it with adjustSize().
 class Label : public Control {
 public:
     Label(std::string name, Control* parent, Rect bounds, std::string caption,
@@ -118,7 +131,8 @@ public:
 
     bool autoSize() const { return autoSize_; }
     bool wordWrap() const { return wordWrap_; }
-    // Re-measures the caption; called when auto-size is on and the caption or font changes.
+    // With auto-size on, measures the caption if it or the font changed since the last measure
+    // and takes that size.
     void adjustSize();
 
 protected:
@@ -128,6 +142,7 @@ private:
     ITextMetrics* metrics_;
     bool autoSize_;
     bool wordWrap_;
+    bool measured_ = false;
 };
 
 class Button : public Control {
@@ -219,16 +234,29 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     unsigned interval() const { return interval_; }
+    // A tick goes one way: onTimer updates the models, the platform's presenter then applies
+    // their changes to the views and paints them (without a pass of the event loop, so nothing
+    // else runs in between), and onShown follows, for what may hold the window up (a notice box)
+    // once it shows the tick.
     std::function<void()> onTimer;
+    std::function<void()> onShown;
     // Called by the platform on each tick. A tick forgets the plan it was armed for, so that
     // the plan made for the next one always reaches the platform.
     void tick() {
-        if (enabled_ && onTimer) {
-            plannedAtMs_.reset();
-            onTimer();
+        if (!enabled_ || !onTimer) {
+            return;
+        }
+        plannedAtMs_.reset();
+        onTimer();
+        if (presenter_) {
+            presenter_();
+        }
+        if (onShown) {
+            onShown();
         }
     }
     void setObserver(Observer o) { observer_ = std::move(o); }
+    void setPresenter(std::function<void()> p) { presenter_ = std::move(p); }
 
     // The timer is single-shot: the platform arms it for nextDelayMs() each time the observer
     // is told. Enabling asks for a tick after interval(); from then on the owner plans each
@@ -242,6 +270,7 @@ private:
     std::int64_t delayMs_ = 0;
     std::optional<std::int64_t> plannedAtMs_;
     Observer observer_;
+    std::function<void()> presenter_;
 };
 
 }  // namespace mk

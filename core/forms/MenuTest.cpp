@@ -53,16 +53,33 @@ TEST(MenuItem, FindsItemsByCommand) {
     EXPECT_EQ(root.findCommand(7), nullptr);
 }
 
-TEST(Label, AutoSizeFollowsCaptionAndFont) {
-    testing::FakeTextMetrics metrics;
+// Measuring belongs to layout: a setter only marks the size out of date, so a tick that sets a
+// caption makes no call into the platform; the layout's adjustSize measures once per change.
+TEST(Label, AutoSizeFollowsCaptionAndFontWhenTheLayoutMeasures) {
+    struct CountingMetrics : testing::FakeTextMetrics {
+        TextSize measure(const std::string& text, const FontSpec& font) override {
+            ++calls;
+            return FakeTextMetrics::measure(text, font);
+        }
+        int calls = 0;
+    } metrics;
     Label label("l", nullptr, {8, 0, 1, 1}, "", &metrics, LabelSize::ToCaption, LabelWrap::None);
     label.setFont({.family = "x", .pixelSize = 20, .bold = false, .color = 0});
     label.setCaption("ab\r\nあ");
-    EXPECT_EQ(label.width(), 20);
-    EXPECT_EQ(label.height(), 40);
+    EXPECT_EQ(metrics.calls, 0) << "not measured inside the setters";
+    EXPECT_EQ(label.width(), 1);
+    label.adjustSize();
+    label.adjustSize();
+    EXPECT_EQ(metrics.calls, 1) << "measured once per change";
+    EXPECT_EQ(label.bounds(), (Rect{8, 0, 20, 40}));
+    label.setFont({.family = "x", .pixelSize = 10, .bold = false, .color = 0});
+    label.adjustSize();
+    EXPECT_EQ(label.bounds(), (Rect{8, 0, 10, 20}));
     Label fixed("f", nullptr, {8, 0, 5, 5}, "", &metrics, LabelSize::Fixed, LabelWrap::Words);
     fixed.setCaption("long text");
+    fixed.adjustSize();
     EXPECT_EQ(fixed.width(), 5);
+    EXPECT_EQ(metrics.calls, 2);
 }
 
 TEST(Control, NotifiesOnlyRealChanges) {

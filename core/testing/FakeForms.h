@@ -55,14 +55,23 @@ public:
     void close() override { ++closeCalls; }
     TextSize outerSize() override { return outer; }
     TextSize screenSize() override { return screen; }
+    // What a backend does between a tick's two halves: its views show the models.
+    void present() {
+        ++presents;
+        if (onPresent) {
+            onPresent();
+        }
+    }
 
     int processMessagesCalls = 0;
+    int presents = 0;
     int showCalls = 0;
     int setForegroundCalls = 0;
     int closeCalls = 0;
     TextSize outer{470, 340};
     TextSize screen{1024, 768};
     std::function<void()> onProcessMessages;  // runs inside a message pass (nested ticks)
+    std::function<void()> onPresent;
 };
 
 struct ShownBox {

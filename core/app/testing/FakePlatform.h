@@ -67,7 +67,12 @@ struct FakePlatform {
     }
 
     // A main window built on these fakes, not yet created (FormCreate not run).
-    std::unique_ptr<MainForm> makeForm() { return std::make_unique<MainForm>(platform()); }
+    // The timer's presenter is the fake window's, as a backend binds its own.
+    std::unique_ptr<MainForm> makeForm() {
+        auto form = std::make_unique<MainForm>(platform());
+        form->Timer1.setPresenter([this] { host.present(); });
+        return form;
+    }
 
     // A main window after FormCreate.
     std::unique_ptr<MainForm> createForm() {

@@ -99,10 +99,19 @@ void MainWindow::bind(MainForm& form) {
                     closeQueried_ = false;
                     form_->Timer1.tick();
                 });
+                // What the tick's notices changed follows once, now.
+                views_->flush();
             },
             Qt::QueuedConnection);
     });
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
+    // Between a tick's two halves the window shows the models: their changes are applied and
+    // the widgets' pending paints done now, with no pass of the event loop (no other event runs
+    // in the middle of the tick), before a notice may hold the window up.
+    form.Timer1.setPresenter([this] {
+        views_->flush();
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    });
     applyTimer();
 
     QObject::connect(&tray_, &QSystemTrayIcon::activated, this,
@@ -127,7 +136,7 @@ void MainWindow::applyForm(Prop p) {
         if (f.left() != 0 || f.top() != 0) {
             move(f.left(), f.top());
         }
-    } else if (p == Prop::Other) {
+    } else if (p == Prop::WindowState) {
         applyingState_ = true;
         if (f.windowState() == WindowState::Normal) {
             trayWatch_.stop();

@@ -11,8 +11,7 @@
 #include <qdrawutil.h>
 #include <QTimer>
 
-#include <algorithm>
-
+#include "core/forms/FocusOrder.h"
 #include "core/forms/Theme.h"
 #include "platform/qt/common/FormServices.h"
 
@@ -58,10 +57,10 @@ protected:
         QPainter p(this);
         const QRect r = rect();
         p.fillRect(r, colorOf(model_.color()));
-        p.setPen(QColor(0x4A, 0x55, 0x69));
+        p.setPen(colorOf(kDarkTheme.panelEdgeLight));
         p.drawLine(r.bottomLeft(), r.topLeft());
         p.drawLine(r.topLeft(), r.topRight());
-        p.setPen(QColor(0x12, 0x16, 0x1E));
+        p.setPen(colorOf(kDarkTheme.panelEdgeDark));
         p.drawLine(r.topRight(), r.bottomRight());
         p.drawLine(r.bottomRight(), r.bottomLeft());
     }
@@ -98,24 +97,24 @@ QString accessibleNameOf(const Control& c) {
 }
 
 void applyColors(QWidget& w, const Control& c) {
+    const ControlColors look = controlColors(kDarkTheme, c, colors::BtnFace);
     QPalette pal = w.palette();
-    const QColor text = colorOf(c.font().color);
-    const QColor disabled = colorOf(kDarkTheme.disabledText);
     switch (c.kind()) {
         case ControlKind::Button:
-            pal.setColor(QPalette::Button, colorOf(kDarkTheme.buttonFace));
-            pal.setColor(QPalette::ButtonText, colorOf(kDarkTheme.buttonText));
-            pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+            pal.setColor(QPalette::Button, colorOf(look.background));
+            pal.setColor(QPalette::ButtonText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::ButtonText, colorOf(look.disabledText));
             break;
         case ControlKind::GroupBox:
         case ControlKind::Panel:
-            pal.setColor(QPalette::Window, colorOf(c.color()));
-            pal.setColor(QPalette::WindowText, text);
-            pal.setColor(QPalette::Disabled, QPalette::WindowText, text);
+            pal.setColor(QPalette::Window, colorOf(look.background));
+            pal.setColor(QPalette::WindowText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, colorOf(look.disabledText));
             break;
         default:
-            pal.setColor(QPalette::WindowText, text);
-            pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+            // A label is transparent: its parent paints the background.
+            pal.setColor(QPalette::WindowText, colorOf(look.text));
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, colorOf(look.disabledText));
             break;
     }
     w.setPalette(pal);
@@ -155,7 +154,11 @@ void GroupFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
 }
 
 ControlViews::ControlViews(QWidget& window, CoreCall call, QPixmap logo)
-    : window_(window), call_(std::move(call)), logo_(std::move(logo)) {}
+    : window_(window), call_(std::move(call)), logo_(std::move(logo)) {
+    flushSoon_.setSingleShot(true);
+    flushSoon_.setInterval(0);
+    QObject::connect(&flushSoon_, &QTimer::timeout, &window_, [this] { flush(); });
+}
 
 void ControlViews::createAll(const std::vector<Control*>& controls) {
     for (Control* c : controls) {
@@ -218,6 +221,7 @@ QWidget* ControlViews::create(Control& c) {
             l->hovered = [this, model](bool entered) {
                 if (onHover) {
                     call_([this, model, entered] { onHover(*model, entered); });
+                    flush();
                 }
             };
             w = l;
@@ -235,8 +239,42 @@ QWidget* ControlViews::create(Control& c) {
     }
     w->setVisible(c.visible());
     views_[&c] = w;
-    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+    c.setObserver([this](Control& changed, Prop p) { mark(changed, p); });
     return w;
+}
+
+void ControlViews::mark(Control& c, Prop p) {
+    const unsigned bit = 1u << static_cast<unsigned>(p);
+    for (Pending& pending : pending_) {
+        if (pending.control == &c) {
+            pending.props |= bit;
+            return;
+        }
+    }
+    pending_.push_back({&c, bit});
+    if (!flushSoon_.isActive()) {
+        flushSoon_.start();
+    }
+}
+
+void ControlViews::flush() {
+    flushSoon_.stop();
+    // Applying may not change a model, but a list taken first stays valid if it does.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& c : pending) {
+        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
+                       Prop::Hint, Prop::BackColor, Prop::Drawing, Prop::WindowState}) {
+            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
+                apply(*c.control, p);
+            }
+        }
+    }
+    // Keeps the list's room for the next tick.
+    pending.clear();
+    if (pending_.empty()) {
+        pending_.swap(pending);
+    }
 }
 
 void ControlViews::apply(Control& c, Prop p) {
@@ -285,30 +323,9 @@ void ControlViews::apply(Control& c, Prop p) {
 }
 
 void ControlViews::applyTabOrder(const std::vector<Control*>& controls) {
-    // The focus chain visits the children of each parent by their tab order and enters a
-    // container at its own place in its parent's order.
-    std::vector<QWidget*> chain;
-    auto visit = [&](auto& self, const Control* parent) -> void {
-        std::vector<Control*> children;
-        for (Control* c : controls) {
-            if (c->parent() == parent && c->tabOrder() >= 0) {
-                children.push_back(c);
-            }
-        }
-        std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-            return a->tabOrder() < b->tabOrder();
-        });
-        for (Control* c : children) {
-            if (c->kind() == ControlKind::Button) {
-                chain.push_back(view(c));
-            } else {
-                self(self, c);
-            }
-        }
-    };
-    visit(visit, nullptr);
+    const std::vector<Control*> chain = focusChain(controls);
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+        QWidget::setTabOrder(view(chain[i - 1]), view(chain[i]));
     }
 }
 

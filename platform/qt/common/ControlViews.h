@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,12 @@ public:
 
     QWidget* view(const Control* c) const;
 
+    // Applies the models' changes since the last flush to their widgets, each property once.
+    // A change only marks its control: the widgets follow once the core call that made the
+    // changes has returned (the window's tick flushes at its end; otherwise the next pass of
+    // the event loop does, a box's loop included).
+    void flush();
+
     // The pointer entered (true) or left (false) a label's area.
     std::function<void(Control&, bool)> onHover;
     // Makes the view of a bevel label, which only the version dialog has and draws.
@@ -54,6 +61,7 @@ public:
 
 private:
     QWidget* create(Control& c);
+    void mark(Control& c, Prop p);
     void apply(Control& c, Prop p);
     void applyTabOrder(const std::vector<Control*>& controls);
 
@@ -61,6 +69,12 @@ private:
     CoreCall call_;
     QPixmap logo_;
     std::map<const Control*, QPointer<QWidget>> views_;
+    struct Pending {
+        Control* control;
+        unsigned props;  // a bit per Prop
+    };
+    std::vector<Pending> pending_;
+    QTimer flushSoon_;
 };
 
 // The window's background under our look.

@@ -108,8 +108,31 @@ TEST(ControlViews, ModelChangesReachTheWidgets) {
     for (const Case& c : cases) {
         BoundWindow w;
         c.change(w);
+        w.views.flush();
         EXPECT_TRUE(c.seen(w)) << c.what;
     }
+}
+
+// A tick sets many properties; the widgets follow once, at its end, with the last values.
+TEST(ControlViews, ChangesWaitForTheFlushAndThenShowTheLastValues) {
+    BoundWindow w;
+    auto* l = qobject_cast<QLabel*>(w.viewOf(*w.label));
+    w.label->setCaption("0秒");
+    w.label->setCaption("1秒");
+    w.button->setEnabled(false);
+    w.label->adjustSize();  // the core's layout measures
+    EXPECT_EQ(l->text(), "起動中...") << "not pushed from inside the setter";
+    EXPECT_TRUE(w.viewOf(*w.button)->isEnabled());
+
+    w.views.flush();
+    EXPECT_EQ(l->text(), "1秒");
+    EXPECT_EQ(l->geometry().width(), w.label->width()) << "re-measured with the text";
+    EXPECT_FALSE(w.viewOf(*w.button)->isEnabled());
+
+    // Outside a tick, the event loop's next pass flushes.
+    w.label->setCaption("2秒");
+    settle();
+    EXPECT_EQ(l->text(), "2秒");
 }
 
 // The core sizes an auto-size label from the metrics; the widget must then show the whole
@@ -119,6 +142,8 @@ TEST(ControlViews, AutoSizeLabelHoldsItsWholeCaption) {
     w.label->setFont(FontSpec{.family = "ＭＳ ゴシック", .pixelSize = 19, .bold = true});
     w.label->setCaption(
         "Windowsインストール(アップデート)から\r\n        2075日18時間31分50秒経過");
+    w.label->adjustSize();  // the core's layout measures
+    w.views.flush();
     auto* l = qobject_cast<QLabel*>(w.viewOf(*w.label));
     EXPECT_EQ(l->geometry(),
               QRect(w.label->left(), w.label->top(), w.label->width(), w.label->height()));

@@ -61,17 +61,9 @@ QFont fontOf(const FontSpec& spec) {
     return font;
 }
 
+// The dark look leaves no colour to the desktop: every colour it gives is a plain one.
 QColor colorOf(Color c) {
-    // The system colours a disabled label is engraved with.
-    constexpr Color btnShadow = 0xFF000010;
-    constexpr Color btnHighlight = 0xFF000014;
-    if (c == btnShadow) {
-        return QColor(0x12, 0x16, 0x1E);
-    }
-    if (c == btnHighlight) {
-        return QColor(0x4A, 0x55, 0x69);
-    }
-    const Color rgb = themed(kDarkTheme, c);
+    const Color rgb = resolveColor(kDarkTheme, c);
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>((rgb >> 16) & 0xFF));
 }

@@ -22,12 +22,6 @@ constexpr wchar_t kDialogClass[] = L"MirokaneVersionDialog";
 constexpr int kFirstControlId = 101;
 constexpr UINT_PTR kHoverSubclassId = 1;
 
-// The look's light text where a control asks for the system's window-text colour.
-
-COLORREF lookColor(Color c) {
-    return c == colors::WindowText ? toColorRef(kDarkTheme.text) : faceColor(c);
-}
-
 class VersionDialog : public VersionDialogWindow, public IFormHost {
 public:
     explicit VersionDialog(const VersionDialogDeps& deps)
@@ -67,6 +61,7 @@ public:
         EnableWindow(owner_, FALSE);
         // The check runs before the dialog becomes visible, as the framework's show event does.
         form_->FormShow();
+        controls_.flush();  // the dialog opens with the check's answer in place
         ShowWindow(hwnd_, SW_SHOW);
         SetForegroundWindow(hwnd_);
         MSG msg;
@@ -156,7 +151,7 @@ private:
         const SelectedObject font(dc, fonts_.get(label.font()));
         SetBkMode(dc, TRANSPARENT);
         for (const TextDraw& d : label.Paint()) {
-            SetTextColor(dc, lookColor(d.color));
+            SetTextColor(dc, toColorRef(d.color));
             const std::wstring text = widen(d.text);
             if (d.kind == DrawKind::LabelCaption) {
                 RECT r = area;
@@ -194,9 +189,9 @@ private:
             case WM_CTLCOLORSTATIC: {
                 HDC dc = reinterpret_cast<HDC>(wp);
                 if (Control* c = controlOf(reinterpret_cast<HWND>(lp))) {
-                    SetTextColor(dc, lookColor(c->font().color));
+                    SetTextColor(dc, toColorRef(c->font().color));
                 }
-                SetBkColor(dc, faceColor(colors::BtnFace));
+                SetBkColor(dc, toColorRef(colors::BtnFace));
                 return reinterpret_cast<LRESULT>(background());
             }
             case WM_CTLCOLORBTN:
@@ -247,7 +242,9 @@ private:
         if (self == nullptr) {
             return DefWindowProcW(hwnd, msg, wp, lp);
         }
-        return self->handle(msg, wp, lp);
+        const LRESULT result = self->handle(msg, wp, lp);
+        self->controls_.flush();  // a call into the form is seen once it returns
+        return result;
     }
 
     // The address label tells the form when the mouse enters and leaves it.
@@ -262,11 +259,13 @@ private:
                         .cbSize = sizeof(TRACKMOUSEEVENT), .dwFlags = TME_LEAVE, .hwndTrack = view};
                     TrackMouseEvent(&track);
                     self->form_->LblURLMouseEnter();
+                    self->controls_.flush();
                 }
                 break;
             case WM_MOUSELEAVE:
                 self->hovering_ = false;
                 self->form_->LblURLMouseLeave();
+                self->controls_.flush();
                 break;
             case WM_NCDESTROY:
                 RemoveWindowSubclass(view, hoverProc, kHoverSubclassId);

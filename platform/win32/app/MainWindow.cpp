@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/app/StoredForm.h"
+#include "core/forms/Theme.h"
 #include "platform/win32/common/MessageLoop.h"
 #include "platform/win32/common/Unicode.h"
 
@@ -18,10 +19,6 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kHideTaskbarButtonMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTrayId = 1;
-
-// The panel's edges in the program's dark look.
-constexpr COLORREF kPanelEdgeLight = kDarkTheme.edgeLight;
-constexpr COLORREF kPanelEdgeDark = kDarkTheme.edgeDark;
 
 }  // namespace
 
@@ -79,6 +76,12 @@ void MainWindow::create(MainForm& form) {
     form.Window.setObserver([this](Form&, Prop p) { applyForm(p); });
     applyForm(Prop::Bounds);
     form.Timer1.setObserver([this](Timer&) { applyTimer(); });
+    // Between a tick's two halves the window shows the models: their changes are applied and
+    // painted now, with no message pass, before a notice may hold the window up.
+    form.Timer1.setPresenter([this] {
+        controls_.flush();
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
     applyTimer();
     form.TrayIcon1.setObserver([this](TrayIcon&, TrayIcon::Event e) { applyTray(e); });
     tray_.emplace(hwnd_, kTrayId, kTrayMessage, smallIcon_.get());
@@ -101,7 +104,7 @@ void MainWindow::applyForm(Prop p) {
         SetWindowPos(hwnd_, nullptr, moved ? f.left() : now.left, moved ? f.top() : now.top,
                      r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
         applyingPosition_ = false;
-    } else if (p == Prop::Other) {
+    } else if (p == Prop::WindowState) {
         applyingState_ = true;
         switch (f.windowState()) {
             case WindowState::Minimized:
@@ -243,6 +246,7 @@ TextSize MainWindow::screenSize() {
 }
 
 void MainWindow::showCentred() {
+    controls_.flush();  // the window appears with what the form's creation set
     const TextSize outer = outerSize();
     const TextSize screen = screenSize();
     SetWindowPos(hwnd_, nullptr, (screen.width - outer.width) / 2,
@@ -278,6 +282,8 @@ LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
     } catch (const std::exception& e) {
         showError(hwnd_, e.what());
     }
+    // A call into the core (a click, a menu command, a power event) is seen once it returns.
+    controls_.flush();
     return result;
 }
 
@@ -322,8 +328,8 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
             if (c != nullptr) {
                 FillRect(dc, &r, self->controls_.brush(c->color()));
                 if (c->kind() == ControlKind::Panel) {
-                    const UniquePen light(CreatePen(PS_SOLID, 1, kPanelEdgeLight));
-                    const UniquePen dark(CreatePen(PS_SOLID, 1, kPanelEdgeDark));
+                    const UniquePen light(CreatePen(PS_SOLID, 1, toColorRef(kLook.panelEdgeLight)));
+                    const UniquePen dark(CreatePen(PS_SOLID, 1, toColorRef(kLook.panelEdgeDark)));
                     const SelectedObject pen(dc, light.get());
                     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
                     LineTo(dc, r.left, r.top);
@@ -341,9 +347,9 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
                                .bottom = r.bottom};
                     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
                     const std::wstring caption = widen(c->caption());
-                    SetBkColor(dc, toColorRef(c->color()));
-                    SetTextColor(dc, c->enabled() ? toColorRef(c->font().color)
-                                                  : GetSysColor(COLOR_GRAYTEXT));
+                    const ControlColors look = controlColors(kLook, *c, self->form_->Window.color);
+                    SetBkColor(dc, toColorRef(look.background));
+                    SetTextColor(dc, toColorRef(c->enabled() ? look.text : look.disabledText));
                     SetBkMode(dc, OPAQUE);
                     TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
                 }
@@ -385,6 +391,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == kTimerId) {
                 KillTimer(hwnd_, kTimerId);
                 form_->Timer1.tick();
+                // What the tick's notices changed follows once, now.
+                controls_.flush();
             }
             return 0;
         case kTrayMessage:
@@ -469,10 +477,11 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (c == nullptr) {
                 break;
             }
-            const Color back = c->parent() != nullptr ? c->parent()->color() : form_->Window.color;
-            SetTextColor(dc, toColorRef(c->font().color));
-            SetBkColor(dc, faceColor(back));
-            return reinterpret_cast<LRESULT>(controls_.brush(back));
+            // A disabled static greys its own text.
+            const ControlColors look = controlColors(kLook, *c, form_->Window.color);
+            SetTextColor(dc, toColorRef(look.text));
+            SetBkColor(dc, toColorRef(look.background));
+            return reinterpret_cast<LRESULT>(controls_.brush(look.background));
         }
         case WM_CTLCOLORBTN: {
             Control* c = controls_.control(reinterpret_cast<HWND>(lp));

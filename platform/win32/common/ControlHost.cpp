@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 
+#include "core/forms/FocusOrder.h"
 #include "platform/win32/common/FormServices.h"
 #include "platform/win32/common/Unicode.h"
 
@@ -12,35 +12,15 @@ namespace mk::win {
 
 namespace {
 
-struct Placed {
-    Control* control;
-    int index;  // in the form's list
-};
+constexpr UINT_PTR kFlushSubclassId = 0x464C;  // our own subclass of the top-level window
 
-// Parents before their children; siblings in tab order, those without one after, as listed.
-void appendInTabOrder(const std::vector<Control*>& controls, const Control* parent,
-                      std::vector<Placed>& out) {
-    std::vector<Placed> siblings;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->parent() == parent) {
-            siblings.push_back({controls[i], static_cast<int>(i)});
-        }
-    }
-    std::stable_sort(siblings.begin(), siblings.end(), [](const Placed& a, const Placed& b) {
-        const auto key = [](const Control& c) { return c.tabOrder() < 0 ? INT_MAX : c.tabOrder(); };
-        return key(*a.control) < key(*b.control);
-    });
-    for (const Placed& p : siblings) {
-        out.push_back(p);
-        appendInTabOrder(controls, p.control, out);
-    }
+// The request to flush, posted to the top-level window.
+UINT flushMessage() {
+    static const UINT message = RegisterWindowMessageW(L"MirokaneFlushControls");
+    return message;
 }
 
 }  // namespace
-
-COLORREF faceColor(Color c) {
-    return toColorRef(c == colors::BtnFace ? kDarkTheme.face : c);
-}
 
 ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
                          const wchar_t* containerClass)
@@ -48,10 +28,10 @@ ControlHost::ControlHost(HINSTANCE instance, FontCache& fonts, int firstId,
 
 void ControlHost::create(HWND window, const std::vector<Control*>& controls) {
     window_ = window;
-    std::vector<Placed> order;
-    appendInTabOrder(controls, nullptr, order);
-    for (const Placed& p : order) {
-        createChild(*p.control, firstId_ + p.index);
+    SetWindowSubclass(window_, flushProc, kFlushSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    for (Control* c : tabSequence(controls)) {
+        const auto index = std::find(controls.begin(), controls.end(), c) - controls.begin();
+        createChild(*c, firstId_ + static_cast<int>(index));
     }
 }
 
@@ -94,7 +74,53 @@ void ControlHost::createChild(Control& c, int id) {
     if (c.showHint() && !c.hint().empty()) {
         addTip(view, c);
     }
-    c.setObserver([this](Control& changed, Prop p) { apply(changed, p); });
+    c.setObserver([this](Control& changed, Prop p) { mark(changed, p); });
+}
+
+void ControlHost::mark(Control& c, Prop p) {
+    const unsigned bit = 1u << static_cast<unsigned>(p);
+    for (Pending& pending : pending_) {
+        if (pending.control == &c) {
+            pending.props |= bit;
+            return;
+        }
+    }
+    pending_.push_back({&c, bit});
+    if (!flushPosted_ && PostMessageW(window_, flushMessage(), 0, 0)) {
+        flushPosted_ = true;
+    }
+}
+
+void ControlHost::flush() {
+    // Applying sends messages but changes no model; a list taken first stays valid if it did.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& c : pending) {
+        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
+                       Prop::Hint, Prop::BackColor, Prop::Drawing}) {
+            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
+                apply(*c.control, p);
+            }
+        }
+    }
+    pending.clear();
+    if (pending_.empty()) {
+        pending_.swap(pending);
+    }
+}
+
+LRESULT CALLBACK ControlHost::flushProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR self) {
+    if (msg == flushMessage()) {
+        auto* host = reinterpret_cast<ControlHost*>(self);
+        host->flushPosted_ = false;
+        host->flush();
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, flushProc, kFlushSubclassId);
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 void ControlHost::addTip(HWND view, const Control& c) {
@@ -167,7 +193,7 @@ Control* ControlHost::control(HWND view) const {
 }
 
 HBRUSH ControlHost::brush(Color c) {
-    const COLORREF rgb = faceColor(c);
+    const COLORREF rgb = toColorRef(c);
     auto it = brushes_.find(rgb);
     if (it == brushes_.end()) {
         it = brushes_.emplace(rgb, UniqueBrush(CreateSolidBrush(rgb))).first;

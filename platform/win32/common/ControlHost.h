@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "core/forms/Controls.h"
-#include "core/forms/Theme.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
 
 class FontCache;
-
-// The colour a model's background colour is painted in: the theme's face where the model asks
-// for the button face.
-COLORREF faceColor(Color c);
 
 class ControlHost {
 public:
@@ -33,16 +28,24 @@ public:
     // focus in that order; controls without one come last.
     void create(HWND window, const std::vector<Control*>& controls);
 
+    // Applies the models' changes since the last flush to their windows, each property once.
+    // A change only marks its control: the owner flushes at the end of a tick, and any other
+    // change once the message loop runs again (a posted request, which a box's loop serves too).
+    void flush();
+
     HWND view(const Control& c) const;  // null for a control of another form
     Control* control(HWND view) const;  // null for a window of no control
-    HBRUSH brush(Color c);              // a solid brush of faceColor(c), kept for the host's life
+    HBRUSH brush(Color c);              // a solid brush of c as drawn, kept for the host's life
 
     TextSize outerSize() const;  // the top-level window's size, frame included
     static TextSize screenSize();
 
 private:
     void createChild(Control& c, int id);
+    void mark(Control& c, Prop p);
     void apply(Control& c, Prop p);
+    static LRESULT CALLBACK flushProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                      DWORD_PTR self);
     void addTip(HWND view, const Control& c);
 
     HINSTANCE instance_;
@@ -54,6 +57,12 @@ private:
     std::map<const Control*, HWND> views_;
     std::map<HWND, Control*> controls_;
     std::map<COLORREF, UniqueBrush> brushes_;
+    struct Pending {
+        Control* control;
+        unsigned props;  // a bit per Prop
+    };
+    std::vector<Pending> pending_;  // its room is kept, so a steady tick allocates nothing
+    bool flushPosted_ = false;
 };
 
 }  // namespace mk::win

@@ -22,10 +22,11 @@ HFONT FontCache::get(const FontSpec& spec) {
 }
 
 COLORREF toColorRef(Color c) {
-    if (isSystemColor(c)) {
-        return GetSysColor(static_cast<int>(c & 0xFF));
+    const Color drawn = resolveColor(kLook, c);
+    if (isDesktopColor(drawn)) {
+        return GetSysColor(static_cast<int>(drawn & 0xFF));
     }
-    return static_cast<COLORREF>(c & 0xFFFFFF);
+    return static_cast<COLORREF>(drawn);  // both are 0x00BBGGRR
 }
 
 TextSize TextMetrics::measure(const std::string& text, const FontSpec& font) {

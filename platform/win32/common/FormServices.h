@@ -13,6 +13,7 @@
 #include "core/forms/Color.h"
 #include "core/forms/Dialogs.h"
 #include "core/forms/Shell.h"
+#include "core/forms/Theme.h"
 #include "core/forms/TextMetrics.h"
 #include "platform/win32/common/Handles.h"
 
@@ -27,7 +28,11 @@ private:
     std::map<std::tuple<std::string, int, bool>, UniqueFont> fonts_;
 };
 
-// The colour Windows draws for a form-layer colour (system colours resolved).
+// The look the Windows program renders.
+inline constexpr const Theme& kLook = kWindowsTheme;
+
+// The colour drawn for a form-layer colour, or for a colour the look gave, under kLook; a colour
+// the look leaves to the desktop is read from the desktop's scheme.
 COLORREF toColorRef(Color c);
 
 class TextMetrics : public ITextMetrics {
