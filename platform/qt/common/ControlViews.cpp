@@ -244,14 +244,7 @@ QWidget* ControlViews::create(Control& c) {
 }
 
 void ControlViews::mark(Control& c, Prop p) {
-    const unsigned bit = 1u << static_cast<unsigned>(p);
-    for (Pending& pending : pending_) {
-        if (pending.control == &c) {
-            pending.props |= bit;
-            return;
-        }
-    }
-    pending_.push_back({&c, bit});
+    pending_.mark(c, p);
     if (!flushSoon_.isActive()) {
         flushSoon_.start();
     }
@@ -259,22 +252,7 @@ void ControlViews::mark(Control& c, Prop p) {
 
 void ControlViews::flush() {
     flushSoon_.stop();
-    // Applying may not change a model, but a list taken first stays valid if it does.
-    std::vector<Pending> pending;
-    pending.swap(pending_);
-    for (const Pending& c : pending) {
-        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
-                       Prop::Hint, Prop::BackColor, Prop::Drawing, Prop::WindowState}) {
-            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
-                apply(*c.control, p);
-            }
-        }
-    }
-    // Keeps the list's room for the next tick.
-    pending.clear();
-    if (pending_.empty()) {
-        pending_.swap(pending);
-    }
+    pending_.applyAll([this](Control& c, Prop p) { apply(c, p); });
 }
 
 void ControlViews::apply(Control& c, Prop p) {

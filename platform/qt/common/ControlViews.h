@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/forms/Controls.h"
+#include "core/forms/PendingChanges.h"
 
 namespace mk::qt {
 
@@ -69,11 +70,7 @@ private:
     CoreCall call_;
     QPixmap logo_;
     std::map<const Control*, QPointer<QWidget>> views_;
-    struct Pending {
-        Control* control;
-        unsigned props;  // a bit per Prop
-    };
-    std::vector<Pending> pending_;
+    PendingChanges pending_;
     QTimer flushSoon_;
 };
 

@@ -78,35 +78,15 @@ void ControlHost::createChild(Control& c, int id) {
 }
 
 void ControlHost::mark(Control& c, Prop p) {
-    const unsigned bit = 1u << static_cast<unsigned>(p);
-    for (Pending& pending : pending_) {
-        if (pending.control == &c) {
-            pending.props |= bit;
-            return;
-        }
-    }
-    pending_.push_back({&c, bit});
+    pending_.mark(c, p);
     if (!flushPosted_ && PostMessageW(window_, flushMessage(), 0, 0)) {
         flushPosted_ = true;
     }
 }
 
 void ControlHost::flush() {
-    // Applying sends messages but changes no model; a list taken first stays valid if it did.
-    std::vector<Pending> pending;
-    pending.swap(pending_);
-    for (const Pending& c : pending) {
-        for (Prop p : {Prop::Font, Prop::Caption, Prop::Bounds, Prop::Visible, Prop::Enabled,
-                       Prop::Hint, Prop::BackColor, Prop::Drawing}) {
-            if ((c.props & (1u << static_cast<unsigned>(p))) != 0) {
-                apply(*c.control, p);
-            }
-        }
-    }
-    pending.clear();
-    if (pending_.empty()) {
-        pending_.swap(pending);
-    }
+    // Applying sends messages but changes no model.
+    pending_.applyAll([this](Control& c, Prop p) { apply(c, p); });
 }
 
 LRESULT CALLBACK ControlHost::flushProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/forms/Controls.h"
+#include "core/forms/PendingChanges.h"
 #include "platform/win32/common/Handles.h"
 
 namespace mk::win {
@@ -57,11 +58,7 @@ private:
     std::map<const Control*, HWND> views_;
     std::map<HWND, Control*> controls_;
     std::map<COLORREF, UniqueBrush> brushes_;
-    struct Pending {
-        Control* control;
-        unsigned props;  // a bit per Prop
-    };
-    std::vector<Pending> pending_;  // its room is kept, so a steady tick allocates nothing
+    PendingChanges pending_;
     bool flushPosted_ = false;
 };
 
