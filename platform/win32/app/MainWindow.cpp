@@ -269,14 +269,31 @@ LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     return self->guarded(msg, wp, lp);
 }
 
+// The messages that come many times a second and only draw or ask: nothing seen or due changes.
+static bool onlyDraws(UINT msg) {
+    switch (msg) {
+        case WM_PAINT:
+        case WM_ERASEBKGND:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_NCHITTEST:
+        case WM_SETCURSOR:
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // An error that a handler does not catch ends that handler only: it is shown in an error box
 // and the program carries on, as it never may leave a window procedure.
-// Each message may change what is seen or due: the form plans its next tick after it.
+// Any other message may change what is seen or due: the form plans its next tick after it.
 LRESULT MainWindow::guarded(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     try {
         result = handle(msg, wp, lp);
-        if (!destroyed_) {
+        if (!destroyed_ && !onlyDraws(msg)) {
             form_->replan();
         }
     } catch (const std::exception& e) {
