@@ -5,7 +5,8 @@ what it times is the server's own map and unmap events, not a poll.
   launch REGEX -- COMMAND...   starts COMMAND and waits for a top-level window whose name matches
                                REGEX to be mapped; prints "PID SECONDS WINDOW" (seconds from just
                                before the start to the map event; "-" when none came in 30 s).
-  unmap WINDOW -- COMMAND...   runs COMMAND (a click, say) and waits for WINDOW to be unmapped;
+  unmap WINDOW -- COMMAND...   runs COMMAND (a click, say) and waits for WINDOW to be unmapped
+                               or to ask to be iconified;
                                prints the seconds, or "-".
   tip X Y                      moves the pointer onto X,Y (the tray icon) and waits for an
                                override-redirect window (the tip) to be mapped; prints
@@ -67,8 +68,9 @@ x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
 STRUCTURE_NOTIFY = 1 << 17
 SUBSTRUCTURE_NOTIFY = 1 << 19
 PROPERTY_CHANGE = 1 << 22
-UNMAP_NOTIFY, MAP_NOTIFY, PROPERTY_NOTIFY = 18, 19, 28
+UNMAP_NOTIFY, MAP_NOTIFY, PROPERTY_NOTIFY, CLIENT_MESSAGE = 18, 19, 28, 33
 IS_VIEWABLE = 2
+ICONIC_STATE = 3
 
 
 def display():
@@ -79,7 +81,8 @@ def display():
 
 
 def events(d, deadline):
-    """Yields (type, window, override_redirect) until the deadline (time.monotonic)."""
+    """Yields (type, window, detail) until the deadline (time.monotonic): the detail is
+    override_redirect for a map or unmap, (message type, first long) for a client message."""
     event = ctypes.create_string_buffer(192)
     fd = x.XConnectionNumber(d)
     while True:
@@ -93,6 +96,11 @@ def events(d, deadline):
                     ctypes.c_int.from_buffer(event, 48).value
             elif kind == PROPERTY_NOTIFY:
                 yield kind, ctypes.c_ulong.from_buffer(event, 32).value, 0
+            elif kind == CLIENT_MESSAGE:
+                # XClientMessageEvent: window at 32, message_type at 40, data.l[0] at 56.
+                yield kind, ctypes.c_ulong.from_buffer(event, 32).value, \
+                    (ctypes.c_ulong.from_buffer(event, 40).value,
+                     ctypes.c_long.from_buffer(event, 56).value)
         left = deadline - time.monotonic()
         if left <= 0:
             return
@@ -135,13 +143,19 @@ def launch(pattern, command):
 
 
 def unmap(window, command):
+    """Hidden is the window unmapped, or its request to be iconified (WM_CHANGE_STATE to
+    IconicState, sent to the root): with no window manager to act on that request, a window
+    minimised under Wine stays mapped, though the program inside it is minimised."""
     d = display()
     x.XSelectInput(d, window, STRUCTURE_NOTIFY)
+    x.XSelectInput(d, x.XDefaultRootWindow(d), SUBSTRUCTURE_NOTIFY)
+    change_state = x.XInternAtom(d, b"WM_CHANGE_STATE", 0)
     x.XSync(d, 0)
     start = time.monotonic()
     subprocess.run(command, check=False)
-    for kind, w, _ in events(d, start + 10):
-        if kind == UNMAP_NOTIFY and w == window:
+    for kind, w, detail in events(d, start + 10):
+        if w == window and (kind == UNMAP_NOTIFY or
+                            (kind == CLIENT_MESSAGE and detail == (change_state, ICONIC_STATE))):
             print("%.3f" % (time.monotonic() - start))
             return
     print("-")

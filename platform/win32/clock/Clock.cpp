@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/clock/ClockServices.h"
+#include "platform/win32/common/Handles.h"
 
 namespace mk::win {
 
@@ -20,11 +21,8 @@ using QueryInterruptTimeFn = VOID(WINAPI*)(PULONGLONG);
 template <typename Fn>
 Fn lookUp(const char* name) {
     for (const wchar_t* module : {L"kernelbase.dll", L"kernel32.dll"}) {
-        if (HMODULE handle = GetModuleHandleW(module)) {
-            if (FARPROC found = GetProcAddress(handle, name)) {
-                // Through the generic function type, which converts to any other silently.
-                return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
-            }
+        if (Fn found = procAddress<Fn>(GetModuleHandleW(module), name)) {
+            return found;
         }
     }
     return nullptr;

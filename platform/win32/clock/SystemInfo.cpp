@@ -13,12 +13,7 @@ namespace {
 // A function of a system DLL that older versions may lack, looked up at run time.
 template <typename Fn>
 Fn lookUp(const wchar_t* module, const char* name) {
-    HMODULE handle = GetModuleHandleW(module);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    // Through the generic function type, which converts to any other without a warning.
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(handle, name)));
+    return procAddress<Fn>(GetModuleHandleW(module), name);
 }
 
 class WinOsInfo {

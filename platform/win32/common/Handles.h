@@ -124,6 +124,15 @@ struct ModuleFreer {
 };
 using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
+// A function of a loaded module as its own type, or null where the module lacks it. Through
+// the generic function type, which converts to any other without a warning.
+template <typename Fn>
+Fn procAddress(HMODULE module, const char* name) {
+    return module == nullptr
+               ? nullptr
+               : reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 using com::ComApartment;
 using com::ComPtr;
 

@@ -20,20 +20,15 @@ using CreateEntry = unsigned(__stdcall*)();
 using PlayEntry = int(__stdcall*)(unsigned, const char*, int, HWND, unsigned, unsigned);
 using ReleaseEntry = void(__stdcall*)(unsigned);
 
-// Through the generic function type, which converts to any other without a warning.
-template <typename Entry>
-Entry entryPoint(HMODULE module, const char* name) {
-    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 class DllSpeechModule : public ISpeechModule {
 public:
     explicit DllSpeechModule(UniqueModule module) : module_(std::move(module)) {}
 
     bool resolve() override {
-        create_ = entryPoint<CreateEntry>(module_.get(), "AquesTalkDa_Create");
-        play_ = create_ ? entryPoint<PlayEntry>(module_.get(), "AquesTalkDa_Play") : nullptr;
-        release_ = play_ ? entryPoint<ReleaseEntry>(module_.get(), "AquesTalkDa_Release") : nullptr;
+        create_ = procAddress<CreateEntry>(module_.get(), "AquesTalkDa_Create");
+        play_ = create_ ? procAddress<PlayEntry>(module_.get(), "AquesTalkDa_Play") : nullptr;
+        release_ =
+            play_ ? procAddress<ReleaseEntry>(module_.get(), "AquesTalkDa_Release") : nullptr;
         return release_ != nullptr;
     }
     std::uint32_t create() override { return create_(); }
