@@ -19,7 +19,8 @@
 # that was cancelled because the thread woke for another reason does not count); at the end of
 # the state RSS, PSS and private memory (Private_Clean + Private_Dirty) from
 # /proc/PID/smaps_rollup. Start-up: from just before the launch to the server's MapNotify for
-# its window (scripts/bench-x11.py listens on the root window; no polling).
+# its window (scripts/bench-x11.py listens on the root window; no polling), the median of
+# BENCH_LAUNCHES launches (5 unless set): one launch alone varies by a fifth.
 # States: hidden is reached by a click on the program's "非表示" button (the bare windows hide
 # on any click in them), checked by the window's UnmapNotify; the tip is opened by moving the
 # pointer onto the tray icon and checked by the tip's MapNotify, and while it is measured the
@@ -30,6 +31,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 settle=${1:-20}
 measure=${2:-120}
+launches=${BENCH_LAUNCHES:-5}
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 rows=()
@@ -220,14 +222,42 @@ find_process() {
     return 1
 }
 
+# end_process PID [LAUNCHER]: ends a program by its process id and waits up to 5 s for it.
+end_process() {
+    kill "$1" 2>/dev/null
+    [ -n "${2:-}" ] && [ "$2" != "$1" ] && kill "$2" 2>/dev/null
+    for _ in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+}
+
+# median: the middle of the numbers on its input ("-" are left out), or "-".
+median() {
+    grep -v -- '^-$' | sort -n | awk '{a[NR] = $1} END {print (NR ? a[int((NR + 1) / 2)] : "-")}'
+}
+
 # measure LABEL WINDOW-REGEX PATTERN [WINESERVER-PID] STATES -- COMMAND...
-# Starts the command, times its window's map, and measures each of the STATES (a list of shown,
-# hidden, tip) in that order; then ends it by its process id.
+# Times the launch to its window's map, the median of $launches launches, the last of which it
+# keeps running and measures in each of the STATES (a list of shown, hidden, tip) in that order;
+# then ends it by its process id.
 measure() {
     local label=$1 window=$2 pattern=$3 server=$4 states=$5
     shift 6
-    local launcher up wid pid
+    local launcher up wid pid ups=()
+    # The pointer rests where no window is: over a control, a tool-tip would watch it.
+    xdotool mousemove 5 760
+    for _ in $(seq 2 "$launches"); do
+        read -r launcher up wid < <(x11 launch "$window" -- "$@")
+        started+=("$launcher")
+        ups+=("$up")
+        pid=$(find_process "$launcher" "$pattern") || pid=$launcher
+        end_process "$pid" "$launcher"
+        sleep 1
+    done
     read -r launcher up wid < <(BENCH_OUT="$work/$label.out" x11 launch "$window" -- "$@")
+    ups+=("$up")
+    up=$(printf '%s\n' "${ups[@]}" | median)
     started+=("$launcher")
     pid=$(find_process "$launcher" "$pattern") || {
         note "$label: no process matching $pattern"
@@ -236,7 +266,7 @@ measure() {
     }
     [ "$pid" != "$launcher" ] && started+=("$pid")
     [ "$up" = "-" ] && note "$label: no window named $window was mapped within 30 s"
-    echo "== $label (pid $pid, up in ${up} s): settling ${settle}s, measuring ${measure}s per state" >&2
+    echo "== $label (pid $pid, up in ${ups[*]} s, median ${up} s): settling ${settle}s, measuring ${measure}s per state" >&2
     local state extra
     for state in $states; do
         extra=""
@@ -251,6 +281,7 @@ measure() {
                     note "$label: the window did not hide on the click; hidden and tip not measured"
                     break
                 fi
+                xdotool mousemove 5 760
                 ;;
             tip)
                 local icon tip_window opened
@@ -274,12 +305,7 @@ measure() {
             keeper=""
         fi
     done
-    kill "$pid" 2>/dev/null
-    [ "$pid" != "$launcher" ] && kill "$launcher" 2>/dev/null
-    for _ in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    end_process "$pid" "$launcher"
 }
 
 # --- Windows: Mirokane.exe and the bare window under Wine -----------------------------------
@@ -363,10 +389,10 @@ for state in shown hidden tip; do
             }
         }'
 done
-awk -v hz="$hz" -v m="$measure" 'BEGIN {
+awk -v hz="$hz" -v m="$measure" -v n="$launches" 'BEGIN {
     printf "Resolution: CPU one clock tick over the measured time = %.3f %%; context switches and\n", 100 / hz / m
     printf "timer expiries one event over it = %.3f /s; memory 1 kB (one reading at the end of each\n", 1 / m
-    printf "state); start-up about 1 ms (the map event read by a Python loop).\n"
+    printf "state); start-up about 1 ms (the map event read by a Python loop), the median of %d launches.\n", n
 }'
 [ "$perf_ok" = 1 ] || echo "Timer expiries: not counted (see the note)."
 for n in "${notes[@]}"; do
