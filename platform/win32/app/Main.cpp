@@ -73,11 +73,8 @@ int run(HINSTANCE instance) {
         return 0;
     }
 
-    // The work-start queries' child starts now and loads WMI while the window comes up; a
-    // system that keeps no work history is never asked.
     const SystemFacts facts = systemFacts();
-    std::unique_ptr<WaitingWorkStartChild> waitingChild =
-        facts.workHistory == WorkHistory::Kept ? WaitingWorkStartChild::start() : nullptr;
+    std::unique_ptr<WaitingWorkStartChild> waitingChild;
 
     ComApartment com;
     const INITCOMMONCONTROLSEX icc{.dwSize = sizeof(INITCOMMONCONTROLSEX),
@@ -142,10 +139,6 @@ int run(HINSTANCE instance) {
         showError(window.hwnd(), e.what());
         form.Timer1.setEnabled(true);
     }
-    // A start-up launch determines without the queries: the waiting child is let go.
-    if (form.startMode() == StartMode::StartUp) {
-        waitingChild.reset();
-    }
 
     versionDialog.make = [&] {
         return makeVersionDialog(
@@ -153,6 +146,12 @@ int run(HINSTANCE instance) {
     };
 
     window.showCentred();
+    // The work-start queries' child starts once the window is up, and loads WMI while the first
+    // tick comes. A start-up launch determines without the queries, and a system that keeps no
+    // work history is never asked.
+    if (form.startMode() == StartMode::Normal && facts.workHistory == WorkHistory::Kept) {
+        waitingChild = WaitingWorkStartChild::start();
+    }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (handleDialogKey(msg)) {

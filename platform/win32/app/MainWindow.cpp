@@ -132,8 +132,10 @@ void MainWindow::formMoved(const WINDOWPOS& pos) {
     form_->Window.notePosition(pos.x, pos.y);
 }
 
-// Timer1 is single-shot: armed for the delay the form planned, killed as it fires.
+// Timer1 is single-shot: armed for the delay the form planned, killed as it fires unless the
+// tick armed it again.
 void MainWindow::applyTimer() {
+    timerApplied_ = true;
     if (form_->Timer1.enabled()) {
         SetTimer(hwnd_, kTimerId, static_cast<UINT>(form_->Timer1.nextDelayMs()), nullptr);
     } else {
@@ -406,8 +408,14 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_TIMER:
             if (wp == kTimerId) {
-                KillTimer(hwnd_, kTimerId);
+                // A tick plans the next one, and SetTimer on the same id replaces this timer:
+                // it is killed only when the tick planned nothing. Under Wine each call is a
+                // round trip to the server, and this saves one a tick.
+                timerApplied_ = false;
                 form_->Timer1.tick();
+                if (!timerApplied_) {
+                    KillTimer(hwnd_, kTimerId);
+                }
                 // What the tick's notices changed follows once, now.
                 controls_.flush();
             }

@@ -69,7 +69,8 @@ private:
     bool applyingState_ = false;
     bool applyingPosition_ = false;  // a move between the window and the form's model
     bool destroyed_ = false;
-    bool hidePending_ = false;  // a request to remove the taskbar button is posted
+    bool timerApplied_ = false;  // the timer was set or killed since the last WM_TIMER
+    bool hidePending_ = false;   // a request to remove the taskbar button is posted
     bool minimised_ = false;
     // The shell told of a tip opening: from then on its closing is trusted too. Until then the
     // tip may be up unseen, as where the shell never tells.
