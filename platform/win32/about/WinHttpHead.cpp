@@ -45,7 +45,8 @@ std::optional<WinHttpApi> loadWinHttp() {
         return std::nullopt;
     }
     // By its full path: never a winhttp.dll lying beside the program or in the current folder.
-    HMODULE m = LoadLibraryW((std::wstring(folder, n) + L"\\winhttp.dll").c_str());
+    UniqueModule library(LoadLibraryW((std::wstring(folder, n) + L"\\winhttp.dll").c_str()));
+    HMODULE m = library.get();
     const WinHttpApi api{
         .open = procAddress<decltype(&::WinHttpOpen)>(m, "WinHttpOpen"),
         .connect = procAddress<decltype(&::WinHttpConnect)>(m, "WinHttpConnect"),
@@ -59,14 +60,12 @@ std::optional<WinHttpApi> loadWinHttp() {
         .crackUrl = procAddress<decltype(&::WinHttpCrackUrl)>(m, "WinHttpCrackUrl"),
         .closeHandle = procAddress<decltype(&::WinHttpCloseHandle)>(m, "WinHttpCloseHandle"),
     };
-    if (m == nullptr || !api.open || !api.connect || !api.openRequest || !api.setOption ||
-        !api.setTimeouts || !api.sendRequest || !api.receiveResponse || !api.queryHeaders ||
-        !api.crackUrl || !api.closeHandle) {
-        if (m != nullptr) {
-            FreeLibrary(m);
-        }
+    if (!api.open || !api.connect || !api.openRequest || !api.setOption || !api.setTimeouts ||
+        !api.sendRequest || !api.receiveResponse || !api.queryHeaders || !api.crackUrl ||
+        !api.closeHandle) {
         return std::nullopt;
     }
+    library.release();  // kept for the life of the program
     return api;
 }
 
