@@ -1,7 +1,7 @@
 // The floor for the Linux program's idle cost: a bare Qt window of our own with one label and a
-// tray icon whose texts change every 500 ms, and nothing else; a click in it hides it to the tray,
-// as the program's own button does. scripts/bench-idle.sh measures it beside the program. Not a
-// test.
+// tray icon whose Japanese texts are shown from the start and change every 500 ms, and nothing
+// else; a click in it hides it to the tray, as the program's own button does. scripts/bench-idle.sh
+// measures it beside the program. Not a test.
 
 #include <QApplication>
 #include <QLabel>
@@ -35,13 +35,19 @@ int main(int argc, char** argv) {
     QSystemTrayIcon tray{QIcon(pixels)};
     tray.show();
 
+    // The texts are there when the window first shows, as a real window's are: its start-up
+    // includes finding and loading the Japanese font.
     unsigned ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
+    const auto showTicks = [&] {
         const QString text = QString("起動から %1.%2 秒経過").arg(ticks / 2).arg(ticks % 2 * 5);
         label->setText(text);
         tray.setToolTip("Bare\n" + text);
+    };
+    showTicks();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        showTicks();
     });
     timer.start(500);
     window.show();
