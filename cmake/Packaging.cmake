@@ -71,7 +71,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND TARGET mirokane)
             DESTINATION share/doc/mirokane)
     install(FILES ${CMAKE_BINARY_DIR}/package-doc/mirokane.1.gz DESTINATION share/man/man1)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/mirokane.desktop DESTINATION share/applications)
-    foreach(size IN ITEMS 16 24 32 48 64 128 256)
+    foreach(size IN LISTS MK_ICON_SIZES)
         install(FILES ${PROJECT_SOURCE_DIR}/platform/qt/resources/icons/${size}.png
                 RENAME mirokane.png DESTINATION share/icons/hicolor/${size}x${size}/apps)
     endforeach()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QVariant>
@@ -10,22 +11,24 @@
 #include <QDBusConnectionInterface>
 #include <QToolTip>
 
+#include "platform/qt/app/ProgramIconPixels.h"
 #include "platform/qt/common/FormServices.h"
 
 namespace mk::qt {
 
 QIcon programIcon() {
-    // Decoded once and kept by the application: the window, the tray and the boxes share the
-    // pictures rather than each reading all seven.
+    // Made once and kept by the application: the window, the tray and the boxes share the
+    // pixmaps rather than each making all seven.
     constexpr const char* kKept = "mirokaneProgramIcon";
     const QVariant kept = qApp->property(kKept);
     if (kept.isValid()) {
         return kept.value<QIcon>();
     }
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(
-            QPixmap::fromImage(resourcePng(QStringLiteral(":/mirokane/icons/%1.png").arg(size))));
+    for (const IconPixels& size : kProgramIcons) {
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(size.pixels), size.size, size.size,
+                   static_cast<qsizetype>(size.size) * 4, QImage::Format_ARGB32_Premultiplied)));
     }
     qApp->setProperty(kKept, icon);
     return icon;

@@ -134,10 +134,7 @@ void paintFormBackground(QWidget& window, Color color) {
     window.setAutoFillBackground(true);
 }
 
-GroupFrameStyle::GroupFrameStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
-      frame_(QPixmap::fromImage(resourcePng(
-          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")))) {}
+GroupFrameStyle::GroupFrameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void GroupFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const {
@@ -150,6 +147,10 @@ void GroupFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     const int top =
         std::max(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
         kTitleGap;
+    if (frame_.isNull()) {
+        frame_ = QPixmap::fromImage(resourcePng(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
+    }
     qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
 }
 

@@ -34,7 +34,8 @@ public:
                        const QWidget* widget) const override;
 
 private:
-    QPixmap frame_;
+    // Read at the first frame drawn, as Fusion does: a start-up does not wait for it.
+    mutable QPixmap frame_;
 };
 
 class ControlViews {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyleFactory>
@@ -39,6 +40,24 @@ TEST(GroupFrameStyle, PaintsTheGroupBoxAsFusionDoes) {
     const QImage expected = render(fusion.get());
     EXPECT_FALSE(expected.isNull());
     EXPECT_EQ(render(&ours), expected);
+}
+
+// Each stored face is drawn with the installed Japanese face of its kind, named alone: given a
+// list, Qt sorts every installed font for each face in it before the window can show.
+TEST(Fonts, EachStoredFaceIsDrawnWithTheInstalledFaceOfItsKind) {
+    app();
+    const struct {
+        const char* stored;
+        const char* drawn;
+    } cases[] = {{"ＭＳ ゴシック", "IPAGothic"},
+                 {"ＭＳ Ｐゴシック", "IPAPGothic"},
+                 {"Tahoma", "IPAPGothic"}};
+    for (const auto& c : cases) {
+        const QFont font = fontOf(FontSpec{.family = c.stored, .pixelSize = 13});
+        const QString drawn = QString::fromUtf8(c.drawn);
+        EXPECT_EQ(font.families(), QStringList{drawn}) << c.stored;
+        EXPECT_EQ(QFontInfo(font).family(), drawn) << c.stored;
+    }
 }
 
 // A window with a few models of each kind, bound to their widgets.

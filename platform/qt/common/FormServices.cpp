@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPointer>
@@ -41,21 +43,42 @@ QString toQt(const std::string& text) {
     return s;
 }
 
-QFont fontOf(const FontSpec& spec) {
-    const QString family = QString::fromStdString(spec.family);
+namespace {
+
+// The first of the families that is installed, looked up once per requested family. Qt is then
+// given that one face alone: given a list, it sorts every installed font for each face in it
+// and each script of the text (sixteen sorts for the window), where one face finds its
+// fallbacks only when a character is missing from it.
+QStringList installedFamily(const QString& requested) {
+    static QHash<QString, QStringList> chosen;
+    const auto kept = chosen.constFind(requested);
+    if (kept != chosen.constEnd()) {
+        return *kept;
+    }
     // ＭＳ ゴシック is monospaced (the headline's full-width spaces line up on it); Tahoma is
     // proportional. Each falls back to an installed font of the same kind.
     const bool fixedPitch =
-        family.contains(QStringLiteral("ゴシック")) && !family.contains(QStringLiteral("Ｐ"));
-    QStringList families{family};
+        requested.contains(QStringLiteral("ゴシック")) && !requested.contains(QStringLiteral("Ｐ"));
+    QStringList families{requested};
     if (fixedPitch) {
         families << QStringLiteral("IPAGothic") << QStringLiteral("Noto Sans Mono CJK JP");
     } else {
         families << QStringLiteral("IPAPGothic") << QStringLiteral("DejaVu Sans");
     }
     families << QStringLiteral("Noto Sans CJK JP");
+    const auto installed = std::find_if(families.cbegin(), families.cend(), [](const QString& f) {
+        return QFontDatabase::hasFamily(f);
+    });
+    // With none of them installed Qt gets the whole list and finds what it can.
+    return *chosen.insert(requested,
+                          installed != families.cend() ? QStringList{*installed} : families);
+}
+
+}  // namespace
+
+QFont fontOf(const FontSpec& spec) {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(installedFamily(QString::fromStdString(spec.family)));
     font.setPixelSize(std::max(1, spec.pixelSize));
     font.setBold(spec.bold);
     return font;
