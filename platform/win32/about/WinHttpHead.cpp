@@ -82,8 +82,10 @@ struct InternetCloser {
 using UniqueInternet = std::unique_ptr<std::remove_pointer_t<HINTERNET>, InternetCloser>;
 
 HeadAnswer failure(const char* step, DWORD code = GetLastError()) {
+    // Wine's WinHTTP at times hands over the socket's own time-out for a receive that ran out.
+    const bool timedOut = code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT;
     std::string text = std::string(step) + " failed: ";
-    text += code == ERROR_WINHTTP_TIMEOUT ? "time-out" : "WinHTTP error " + std::to_string(code);
+    text += timedOut ? "time-out" : "WinHTTP error " + std::to_string(code);
     return {false, 0, std::nullopt, text};
 }
 
